@@ -1,0 +1,109 @@
+#include "app/command_line.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace irorov {
+
+std::string usage() {
+    return "usage: irorov [options]\n"
+           "  --help                 show this help\n"
+           "  --headless             no window, no audio device, fixed frame time (1/60 s)\n"
+           "  --seconds S            stop after S seconds of game time\n"
+           "  --scene NAME           start in a scene (e.g. Play_screen)\n"
+           "  --mode count|score|robot  the match mode for --scene Play_screen\n"
+           "  --input FILE           scripted input: 'T press X Z', 'T move X Z', 'T release', 'T back',\n"
+           "                         'T click X Y' (T game seconds; X Z world units; X Y reference pixels)\n"
+           "  --record FILE          write the input and frame times so that --input replays the session\n"
+           "  --board FILE           start a match with the pieces at the given positions\n"
+           "  --log FILE             the debug log ('-' for standard output)\n"
+           "  --dump-state FILE      at exit, the match state as JSON\n"
+           "  --screenshot T FILE    a PNG of the frame at game time T\n"
+           "  --seed N               seed of the game's randomness\n"
+           "  --mute                 no sound\n"
+           "  --fullscreen           start in fullscreen (F11 toggles)\n"
+           "  --ads fill|fail|off    how the offline ad networks answer (may repeat)\n";
+}
+
+namespace {
+bool toNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--seconds") {
+            auto v = value("a number of seconds");
+            double s;
+            if (!v) return std::nullopt;
+            if (!toNumber(*v, s) || s < 0) return error = "--seconds: not a number of seconds: " + *v, std::nullopt;
+            o.seconds = s;
+        } else if (a == "--scene") {
+            auto v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.scene = *v;
+        } else if (a == "--mode") {
+            auto v = value("count, score or robot");
+            if (!v) return std::nullopt;
+            if (*v != "count" && *v != "score" && *v != "robot")
+                return error = "--mode: expected count, score or robot, got " + *v, std::nullopt;
+            o.mode = *v;
+        } else if (a == "--input" || a == "--record" || a == "--board" || a == "--log" || a == "--dump-state") {
+            auto v = value("a file name");
+            if (!v) return std::nullopt;
+            if (v->empty()) return error = a + ": empty file name", std::nullopt;
+            if (a == "--input") o.inputFile = *v;
+            if (a == "--record") o.recordFile = *v;
+            if (a == "--board") o.boardFile = *v;
+            if (a == "--log") o.logFile = *v;
+            if (a == "--dump-state") o.dumpStateFile = *v;
+        } else if (a == "--screenshot") {
+            auto t = value("a time and a file name");
+            if (!t) return std::nullopt;
+            auto f = value("a file name after the time");
+            if (!f) return std::nullopt;
+            double s;
+            if (!toNumber(*t, s) || s < 0) return error = "--screenshot: not a time in seconds: " + *t, std::nullopt;
+            o.screenshotTime = s;
+            o.screenshotFile = *f;
+        } else if (a == "--seed") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v->c_str(), &end, 10);
+            if (v->empty() || *end != '\0' || (*v)[0] == '-') return error = "--seed: not a whole number: " + *v, std::nullopt;
+            o.seed = n;
+        } else if (a == "--ads") {
+            auto v = value("fill, fail or off");
+            if (!v) return std::nullopt;
+            o.ads.push_back(*v);
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace irorov

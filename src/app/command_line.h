@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace irorov {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    double seconds = -1;  // stop after this much game time; < 0: run until closed
+    std::string scene;
+    std::string mode;  // count, score, robot
+    std::string inputFile;
+    std::string recordFile;
+    std::string boardFile;
+    std::string logFile;
+    std::string dumpStateFile;
+    double screenshotTime = -1;
+    std::string screenshotFile;
+    uint64_t seed = 1;
+    bool mute = false;
+    bool fullscreen = false;
+    std::vector<std::string> ads;
+};
+
+// Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace irorov

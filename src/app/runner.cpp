@@ -1,0 +1,128 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/command_line.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/input/script.h"
+#include "platform/platform.h"
+#include "platform/render/assets.h"
+#include "platform/render/render_system.h"
+#include "scenes/game.h"
+
+namespace irorov {
+namespace {
+
+std::string findAssets() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* env = std::getenv("IROROV_ASSETS"); env && *env) return env;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                           exe.parent_path().parent_path().parent_path() / "assets"})
+            if (fs::is_directory(p, ec)) return p.string();
+    }
+    return IROROV_ASSET_DIR;
+}
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kMaxDesktopFrame = 1.0 / 20.0;
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+    std::string error;
+    auto parsed = parseCommandLine(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "irorov: %s\n(irorov --help lists the options)\n", error.c_str());
+        return 2;
+    }
+    const Options& o = *parsed;
+    if (o.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    InputScript script;
+    if (!o.inputFile.empty() && !script.load(o.inputFile, error)) {
+        std::fprintf(stderr, "irorov: %s\n", error.c_str());
+        return 2;
+    }
+    if (!o.logFile.empty() && !Log::open(o.logFile)) {
+        std::fprintf(stderr, "irorov: cannot write the log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+    Random::seed(o.seed);
+    Assets::setRoot(findAssets());
+
+    auto engine = std::make_unique<Engine>();
+    PlatformOptions po;
+    po.headless = o.headless;
+    po.mute = o.mute;
+    po.fullscreen = o.fullscreen;
+    if (!installPlatform(*engine, po, error)) {
+        std::fprintf(stderr, "irorov: cannot open the window: %s\n(try --headless)\n", error.c_str());
+        return 1;
+    }
+    GameSetup gs{o.mode, o.boardFile, o.dumpStateFile, o.mute};
+    if (!setupGame(*engine, gs, error)) {
+        std::fprintf(stderr, "irorov: %s\n", error.c_str());
+        return 2;
+    }
+    std::string first = o.scene.empty() ? startScene(*engine) : o.scene;
+    if (!engine->hasScene(first)) {
+        std::fprintf(stderr, "irorov: unknown scene: %s\n", first.c_str());
+        return 2;
+    }
+
+    Input& input = *engine->system<Input>();
+    InputRecorder recorder;
+    if (!o.recordFile.empty()) {
+        if (!recorder.open(o.recordFile, error)) {
+            std::fprintf(stderr, "irorov: %s\n", error.c_str());
+            return 2;
+        }
+        recorder.attach(input);
+    }
+    if (!o.inputFile.empty()) script.attach(input);
+    auto& render = *engine->system<RenderSystem>();
+    if (!o.screenshotFile.empty()) render.captureAt(o.screenshotTime, o.screenshotFile);
+
+    engine->loadSceneNow(first);
+
+    size_t recordedFrame = 0;
+    double last = wallSeconds();
+    while (!engine->quitRequested()) {
+        double dt;
+        if (recordedFrame < script.frameTimes().size()) {
+            dt = script.frameTimes()[recordedFrame++];
+        } else if (o.headless) {
+            dt = kHeadlessFrame;
+        } else {
+            double now = wallSeconds();
+            dt = std::min(kMaxDesktopFrame, std::max(1e-4, now - last));
+            last = now;
+        }
+        if (o.seconds >= 0 && engine->time().time + dt > o.seconds + 1e-9) break;
+        recorder.frame(engine->time().time, dt);
+        engine->frame(dt);
+    }
+    finishGame(*engine, gs);
+    bool shotFailed = !o.screenshotFile.empty() && (!render.captureDone() || render.captureFailed());
+    engine.reset();
+    Log::close();
+    if (shotFailed) {
+        std::fprintf(stderr, "irorov: no screenshot was saved to %s\n", o.screenshotFile.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace irorov

@@ -1,0 +1,76 @@
+#pragma once
+// Behaviours: the game's logic on objects. The engine calls the hooks at fixed moments of the
+// frame; see Engine::frame for the order.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace irorov {
+
+class Collider;
+class RigidBody;
+
+// What a behaviour learns when its body starts touching another. Speeds read from the bodies
+// are the speeds after the impact.
+struct Collision {
+    Collider* collider = nullptr;  // the other collider
+    Object* other = nullptr;       // the other object
+    RigidBody* body = nullptr;     // the other body, if any
+    Vec3 point{};
+    Vec3 normal{};
+    Vec3 relativeVelocity{};
+};
+
+class Behaviour : public Component {
+public:
+    // On creation (once, when the object is first live after the scene or template is built).
+    virtual void awake() {}
+    // Before the object's first frame update (once).
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*c*/) {}
+    // Immediate-mode drawing, after the UI.
+    virtual void onImmediateGui() {}
+
+    // Calls by method name, counted in game time; they run whether or not the object is active
+    // and end when the behaviour is destroyed.
+    void invoke(const std::string& methodName, double delaySeconds);
+    void invokeRepeating(const std::string& methodName, double firstSeconds, double rateSeconds);
+    void cancelInvoke();
+    void cancelInvoke(const std::string& methodName);
+    bool isInvoking(const std::string& methodName) const;
+    // Runs a method registered by name at once. Returns false if there is none.
+    bool callMethod(const std::string& methodName);
+    bool hasMethod(const std::string& methodName) const { return methods_.count(methodName) != 0; }
+
+    // Starts a routine; it runs until its first wait now. Deactivating the object stops it.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    // Names an operation so that delayed and repeating calls can refer to it.
+    void method(const std::string& methodName, std::function<void()> fn) { methods_[methodName] = std::move(fn); }
+
+    void onLiveChanged(bool live) override;
+    void onRemoved() override;
+
+private:
+    friend class Engine;
+    std::map<std::string, std::function<void()>> methods_;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledSent_ = false;
+};
+
+}  // namespace irorov

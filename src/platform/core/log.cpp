@@ -1,0 +1,98 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace irorov {
+namespace {
+struct LogState {
+    Log::Target target = Log::Target::StandardError;
+    std::FILE* file = nullptr;
+    bool capturing = false;
+    std::vector<std::string> lines;
+    std::set<std::string> onceKeys;
+    AssertHandler assertHandler;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void Log::line(std::string_view text) {
+    LogState& s = state();
+    if (s.capturing) s.lines.emplace_back(text);
+    std::FILE* out = nullptr;
+    switch (s.target) {
+        case Target::StandardError: out = stderr; break;
+        case Target::StandardOutput: out = stdout; break;
+        case Target::File: out = s.file; break;
+        case Target::None: break;
+    }
+    if (!out) return;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fputc('\n', out);
+    if (out != stderr) std::fflush(out);
+}
+
+bool Log::open(const std::string& where) {
+    close();
+    if (where.empty()) {
+        setTarget(Target::StandardError);
+        return true;
+    }
+    if (where == "-") {
+        setTarget(Target::StandardOutput);
+        return true;
+    }
+    std::FILE* f = std::fopen(where.c_str(), "w");
+    if (!f) {
+        setTarget(Target::StandardError);
+        return false;
+    }
+    state().file = f;
+    state().target = Target::File;
+    return true;
+}
+
+void Log::setTarget(Target t) { state().target = t; }
+
+void Log::close() {
+    LogState& s = state();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (s.target == Target::File) s.target = Target::StandardError;
+}
+
+void Log::startCapture() {
+    state().capturing = true;
+    state().lines.clear();
+}
+std::vector<std::string> Log::takeCaptured() {
+    std::vector<std::string> out;
+    out.swap(state().lines);
+    return out;
+}
+const std::vector<std::string>& Log::captured() { return state().lines; }
+void Log::stopCapture() {
+    state().capturing = false;
+    state().lines.clear();
+}
+
+void logOnce(const std::string& key, std::string_view text) {
+    if (state().onceKeys.insert(key).second) Log::line(text);
+}
+
+void setAssertHandler(AssertHandler handler) { state().assertHandler = std::move(handler); }
+
+void assertFailed(const char* file, int line, const std::string& message) {
+    if (state().assertHandler) {
+        state().assertHandler(file, line, message);
+        return;
+    }
+    std::fprintf(stderr, "assertion failed at %s:%d: %s\n", file, line, message.c_str());
+    std::abort();
+}
+
+}  // namespace irorov

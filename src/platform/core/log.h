@@ -1,0 +1,40 @@
+#pragma once
+// The one sink for the game's diagnostic lines. Lines are plain text, one per call.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace irorov {
+
+class Log {
+public:
+    enum class Target { StandardError, StandardOutput, File, None };
+    // Writes one line to the current target and to the capture buffer when capturing.
+    static void line(std::string_view text);
+    // Routes lines: "-" is standard output, any other value a file (truncated); empty: stderr.
+    // Returns false when the file cannot be opened; the log then stays on standard error.
+    static bool open(const std::string& where);
+    static void setTarget(Target t);
+    static void close();
+    // Tests read what the game logged.
+    static void startCapture();
+    static std::vector<std::string> takeCaptured();
+    static const std::vector<std::string>& captured();
+    static void stopCapture();
+};
+
+// Reports a runtime problem once per key, then stays quiet about it.
+void logOnce(const std::string& key, std::string_view text);
+
+// Programmer errors. The handler may be replaced by tests to turn asserts into failures.
+using AssertHandler = std::function<void(const char* file, int line, const std::string& message)>;
+void setAssertHandler(AssertHandler handler);
+void assertFailed(const char* file, int line, const std::string& message);
+
+}  // namespace irorov
+
+#define IROROV_ASSERT(cond, msg)                                          \
+    do {                                                                  \
+        if (!(cond)) ::irorov::assertFailed(__FILE__, __LINE__, (msg));   \
+    } while (0)

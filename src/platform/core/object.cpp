@@ -1,0 +1,128 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace irorov {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    updateLive();
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::updateLive() {
+    bool live = object_ && !object_->destroyed_ && enabled_ && object_->activeInHierarchy();
+    if (live == live_) return;
+    live_ = live;
+    onLiveChanged(live);
+}
+
+Object::Object(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshLive();
+}
+
+void Object::refreshLive() {
+    // Components first, so a behaviour's disable hook still sees its siblings' state.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateLive();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshLive();
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    engine_->componentAdded(ref);
+    ref.updateLive();
+}
+
+void Object::detachFromParent() {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_ = nullptr;
+    } else {
+        engine_->noteRoot(*this, false);
+    }
+}
+
+void Object::setParent(Object* p, bool keepWorld) {
+    if (p == parent_) return;
+    for (Object* a = p; a; a = a->parent_)
+        IROROV_ASSERT(a != this, "an object cannot become its own descendant");
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = p;
+    if (p)
+        p->children_.push_back(this);
+    else
+        engine_->noteRoot(*this, true);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    refreshLive();
+}
+
+Object* Object::child(const std::string& childName) const {
+    for (Object* c : children_)
+        if (c->name == childName) return c;
+    return nullptr;
+}
+
+Vec3 Object::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Object* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    return s;
+}
+
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Object::setRotation(Quat q) { localRotation_ = parent_ ? parent_->rotation().inverse() * q : q; }
+
+Vec3 Object::transformPoint(Vec3 local) const {
+    Vec3 s = lossyScale();
+    Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
+    return position() + rotation() * scaled;
+}
+
+Vec3 Object::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+void Object::setPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    Vec3 d = parent_->rotation().inverse() * (p - parent_->position());
+    Vec3 s = parent_->lossyScale();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    localPosition_ = {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+}  // namespace irorov

@@ -1,0 +1,142 @@
+#pragma once
+// Scene objects: a name, a tag, a layer, an active flag, a place in the tree, a transform and
+// components. Objects are owned by the engine; code holds plain pointers, which stay valid
+// until the end of the frame in which the object is destroyed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/vec.h"
+
+namespace irorov {
+
+class Engine;
+class Object;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Active in the tree and enabled.
+    bool isActiveAndEnabled() const;
+
+protected:
+    friend class Object;
+    friend class Engine;
+    // Called when the object (or the component) becomes live or stops being live.
+    virtual void onLiveChanged(bool /*live*/) {}
+    // Called once, just before the component is deleted.
+    virtual void onRemoved() {}
+
+private:
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;
+    void updateLive();
+};
+
+class Object {
+public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Engine& engine() const { return *engine_; }
+
+    // Activation: the own flag, and whether the object and all its parents are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Tree.
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    // Reparents; keepWorld keeps the world position, rotation and scale where possible.
+    void setParent(Object* parent, bool keepWorld = true);
+    Object* child(const std::string& childName) const;
+
+    // Transform. World values are derived from the local ones through the parents.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().toEuler(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    // Rotates about a local axis by degrees.
+    void rotateLocal(Vec3 axis, float degrees) { localRotation_ = localRotation_ * Quat::axisAngle(axis, degrees); }
+    Vec3 transformPoint(Vec3 local) const;
+
+    // Components, in the order they were added.
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+    // First component of type T on this object or any descendant, in tree order.
+    template <class T>
+    T* getInChildren() const {
+        if (auto p = get<T>()) return p;
+        for (Object* c : children_)
+            if (auto p = c->getInChildren<T>()) return p;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool destroyed() const { return destroyed_; }
+    bool survivesLoads() const { return survives_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    void attach(std::unique_ptr<Component> c);
+    void refreshLive();
+    void detachFromParent();
+
+    Engine* engine_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool survives_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace irorov

@@ -1,0 +1,48 @@
+#include "platform/input/input.h"
+
+namespace irorov {
+
+void Input::readInput(Engine& engine) {
+    if (beforeRead) beforeRead(engine, *this);
+    pressed_ = released_ = back_ = consumed_ = false;
+    // A press and its release in the same batch: the release waits one frame, so that the
+    // press is seen with the pointer down.
+    if (releasePending_) {
+        releasePending_ = false;
+        released_ = true;
+        held_ = false;
+    }
+    std::vector<InputEvent> frameEvents;
+    while (!queue_.empty()) {
+        InputEvent e = queue_.front();
+        if (e.kind == InputKind::Release && pressed_) {
+            releasePending_ = true;
+            queue_.pop_front();
+            frameEvents.push_back(e);
+            break;
+        }
+        queue_.pop_front();
+        frameEvents.push_back(e);
+        switch (e.kind) {
+            case InputKind::Press:
+                if (!held_) pressed_ = true;
+                held_ = true;
+                position_ = e.screen;
+                break;
+            case InputKind::Move:
+                position_ = e.screen;
+                break;
+            case InputKind::Release:
+                if (held_) released_ = true;
+                held_ = false;
+                position_ = e.screen;
+                break;
+            case InputKind::Back:
+                back_ = true;
+                break;
+        }
+    }
+    if (recorder && !frameEvents.empty()) recorder(engine, frameEvents);
+}
+
+}  // namespace irorov

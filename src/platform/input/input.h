@@ -1,0 +1,50 @@
+#pragma once
+// The primary pointer (mouse or first touch) and the back key, as seen by one frame.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/math/vec.h"
+
+namespace irorov {
+
+enum class InputKind { Press, Move, Release, Back };
+
+// One raw event in window pixels (the backend's or the script's).
+struct InputEvent {
+    InputKind kind;
+    Vec2 screen{};
+};
+
+class Input : public EngineSystem {
+public:
+    // Queues an event for the next frame's input read.
+    void push(InputEvent e) { queue_.push_back(e); }
+
+    // Pointer state of the current frame. Position is in window pixels.
+    bool pointerPressed() const { return pressed_; }    // went down this frame
+    bool pointerHeld() const { return held_; }          // is down
+    bool pointerReleased() const { return released_; }  // went up this frame
+    Vec2 pointerPosition() const { return position_; }
+    bool backPressed() const { return back_; }
+
+    // Called at the start of each frame with the events of that frame; scripted input and the
+    // recorder hook in here.
+    std::function<void(Engine&, Input&)> beforeRead;
+    std::function<void(Engine&, const std::vector<InputEvent>&)> recorder;
+
+    void readInput(Engine& engine) override;
+    // A press or release that widgets have taken is hidden from the game for this frame.
+    void consumePointer() { consumed_ = true; }
+    bool pointerConsumed() const { return consumed_; }
+
+private:
+    std::deque<InputEvent> queue_;
+    bool pressed_ = false, held_ = false, released_ = false, back_ = false, consumed_ = false;
+    bool releasePending_ = false;
+    Vec2 position_{};
+};
+
+}  // namespace irorov

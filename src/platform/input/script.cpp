@@ -1,0 +1,149 @@
+#include "platform/input/script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/render/camera.h"
+
+namespace irorov {
+namespace {
+bool number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+bool InputScript::load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot open input file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), file, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    events_.clear();
+    frames_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+        events_.clear();
+        frames_.clear();
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        double t = 0;
+        if (!number(w[0], t) || t < 0) return fail("bad time '" + w[0] + "'");
+        if (w.size() < 2) return fail("missing event after the time");
+        const std::string& k = w[1];
+        ScriptEvent e{ScriptEvent::Press, t, 0, 0, lineNo};
+        size_t want = 0;
+        if (k == "press") e.kind = ScriptEvent::Press, want = 2;
+        else if (k == "move") e.kind = ScriptEvent::Move, want = 2;
+        else if (k == "release") e.kind = ScriptEvent::Release, want = 0;
+        else if (k == "back") e.kind = ScriptEvent::Back, want = 0;
+        else if (k == "click") e.kind = ScriptEvent::Click, want = 2;
+        else if (k == "frame") e.kind = ScriptEvent::Frame, want = 1;
+        else return fail("unknown event '" + k + "'");
+        if (w.size() != want + 2)
+            return fail("'" + k + "' takes " + std::to_string(want) + " number" + (want == 1 ? "" : "s"));
+        double a = 0, b = 0;
+        if (want >= 1 && !number(w[2], a)) return fail("bad number '" + w[2] + "'");
+        if (want >= 2 && !number(w[3], b)) return fail("bad number '" + w[3] + "'");
+        if (e.kind == ScriptEvent::Frame) {
+            if (a <= 0 || a > 1) return fail("frame time must be above 0 and at most 1 s");
+            frames_.push_back(a);
+            continue;
+        }
+        e.a = float(a);
+        e.b = float(b);
+        events_.push_back(e);
+    }
+    std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& x, const ScriptEvent& y) { return x.time < y.time; });
+    return true;
+}
+
+void InputScript::attach(Input& input) {
+    input.beforeRead = [this](Engine& engine, Input& in) { feed(engine, in); };
+}
+
+void InputScript::feed(Engine& engine, Input& input) {
+    if (releaseAfterClick_) {
+        input.push({InputKind::Release, last_});
+        releaseAfterClick_ = false;
+    }
+    double now = engine.time().time + 1e-9;
+    Camera* cam = Camera::main();
+    while (next_ < events_.size() && events_[next_].time <= now) {
+        const ScriptEvent& e = events_[next_++];
+        auto world = [&]() {
+            return cam ? cam->worldToWindow({e.a, 0, e.b}) : Vec2{e.a, e.b};
+        };
+        switch (e.kind) {
+            case ScriptEvent::Press: last_ = world(); input.push({InputKind::Press, last_}); break;
+            case ScriptEvent::Move: last_ = world(); input.push({InputKind::Move, last_}); break;
+            case ScriptEvent::Release: input.push({InputKind::Release, last_}); break;
+            case ScriptEvent::Back: input.push({InputKind::Back, {}}); break;
+            case ScriptEvent::Click:
+                last_ = Screen::referenceToWindow({e.a, e.b});
+                input.push({InputKind::Press, last_});
+                releaseAfterClick_ = true;  // released in the next frame
+                return;
+            case ScriptEvent::Frame: break;
+        }
+    }
+}
+
+InputRecorder::~InputRecorder() {
+    if (out_) std::fclose(out_);
+}
+
+bool InputRecorder::open(const std::string& file, std::string& error) {
+    out_ = std::fopen(file.c_str(), "w");
+    if (!out_) {
+        error = file + ": cannot write the recording";
+        return false;
+    }
+    std::fprintf(out_, "# irorov input recording\n");
+    return true;
+}
+
+void InputRecorder::attach(Input& input) {
+    input.recorder = [this](Engine& engine, const std::vector<InputEvent>& events) {
+        if (!out_) return;
+        Camera* cam = Camera::main();
+        double t = engine.time().time;
+        for (const InputEvent& e : events) {
+            Vec3 w = cam ? cam->windowToWorld(e.screen) : Vec3{e.screen.x, 0, e.screen.y};
+            switch (e.kind) {
+                case InputKind::Press: std::fprintf(out_, "%.17g press %.9g %.9g\n", t, w.x, w.z); break;
+                case InputKind::Move: std::fprintf(out_, "%.17g move %.9g %.9g\n", t, w.x, w.z); break;
+                case InputKind::Release: std::fprintf(out_, "%.17g release\n", t); break;
+                case InputKind::Back: std::fprintf(out_, "%.17g back\n", t); break;
+            }
+        }
+        std::fflush(out_);
+    };
+}
+
+void InputRecorder::frame(double time, double dt) {
+    if (out_) std::fprintf(out_, "%.17g frame %.17g\n", time, dt);
+}
+
+}  // namespace irorov

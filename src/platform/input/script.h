@@ -1,0 +1,56 @@
+#pragma once
+// Scripted input (--input) and recording (--record). One event a line:
+//   T press X Z | T move X Z | T release | T back   (T game seconds; X Z world units)
+//   T click X Y                                     (X Y reference pixels: a press and a release)
+//   T frame DT                                      (a recorded frame time, replayed as is)
+// '#' starts a comment.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.h"
+
+namespace irorov {
+
+struct ScriptEvent {
+    enum Kind { Press, Move, Release, Back, Click, Frame } kind;
+    double time = 0;
+    float a = 0, b = 0;  // X Z (world), X Y (reference pixels) or the frame time
+    int line = 0;
+};
+
+class InputScript {
+public:
+    // Parses a whole file. On failure returns false and sets `error` to "FILE:LINE: problem".
+    bool load(const std::string& file, std::string& error);
+    bool parse(const std::string& text, const std::string& fileName, std::string& error);
+    const std::vector<ScriptEvent>& events() const { return events_; }
+    // Recorded frame times, in order; empty when the script has none.
+    const std::vector<double>& frameTimes() const { return frames_; }
+
+    // Hooks the script into `input`: due events are queued at each frame's input read.
+    void attach(Input& input);
+
+private:
+    void feed(Engine& engine, Input& input);
+    std::vector<ScriptEvent> events_;
+    std::vector<double> frames_;
+    size_t next_ = 0;
+    Vec2 last_{};
+    bool releaseAfterClick_ = false;
+};
+
+// Writes the session's input and frame times so that --input replays it.
+class InputRecorder {
+public:
+    ~InputRecorder();
+    bool open(const std::string& file, std::string& error);
+    void attach(Input& input);
+    // Called by the runner once per frame, with the frame time about to be used.
+    void frame(double time, double dt);
+
+private:
+    std::FILE* out_ = nullptr;
+};
+
+}  // namespace irorov

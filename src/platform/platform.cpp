@@ -1,0 +1,22 @@
+#include "platform/platform.h"
+
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+
+namespace irorov {
+
+bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& error) {
+    auto video = o.headless ? Video::createHeadless() : Video::createWindow();
+    VideoOptions vo;
+    vo.fullscreen = o.fullscreen;
+    vo.width = o.windowWidth;
+    vo.height = o.windowHeight;
+    if (!video->open(vo, error)) return false;
+    // The render system polls the window before the input system reads the queue, and draws
+    // the world before the UI.
+    engine.addSystem(std::make_unique<RenderSystem>(std::move(video)));
+    engine.addSystem(std::make_unique<Input>());
+    return true;
+}
+
+}  // namespace irorov

@@ -1,0 +1,19 @@
+#pragma once
+// Puts the platform's systems into an engine, in the order the frame needs them.
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace irorov {
+
+struct PlatformOptions {
+    bool headless = true;
+    bool mute = false;
+    bool fullscreen = false;
+    int windowWidth = 540, windowHeight = 960;
+};
+
+// Returns false with a message when the window cannot be opened.
+bool installPlatform(Engine& engine, const PlatformOptions& options, std::string& error);
+
+}  // namespace irorov

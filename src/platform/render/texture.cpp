@@ -1,0 +1,116 @@
+#include "platform/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/render/assets.h"
+
+namespace irorov {
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint32_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    uint32_t p = pixels_[size_t(y) * width_ + x];
+    return {((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f, (p >> 24) / 255.0f};
+}
+
+void Texture::setPixels(std::vector<uint32_t> rgba) {
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+Sprite Sprite::whole(const Texture* t, float ppu) {
+    Sprite s;
+    s.texture = t;
+    if (t) s.rect = {0, 0, float(t->width()), float(t->height())};
+    s.pixelsPerUnit = ppu;
+    return s;
+}
+
+namespace {
+std::map<std::string, std::unique_ptr<Texture>>& cache() {
+    static std::map<std::string, std::unique_ptr<Texture>> c;
+    return c;
+}
+std::string baseName(const std::string& rel) {
+    std::string n = rel;
+    auto slash = n.find_last_of('/');
+    if (slash != std::string::npos) n = n.substr(slash + 1);
+    auto dot = n.find_last_of('.');
+    if (dot != std::string::npos) n = n.substr(0, dot);
+    return n;
+}
+}  // namespace
+
+bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels, std::string& error) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    width = s->w;
+    height = s->h;
+    pixels.resize(size_t(width) * height);
+    SDL_LockSurface(s);
+    for (int y = 0; y < height; ++y) {
+        auto row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        std::copy(row, row + width, pixels.begin() + size_t(y) * width);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+bool writePng(const std::string& file, int width, int height, const std::vector<uint32_t>& pixels, std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+Texture* Textures::loadMutable(const std::string& relative) {
+    std::string rel = relative;
+    if (rel.size() < 4 || rel.substr(rel.size() - 4) != ".png") rel += ".png";
+    auto& c = cache();
+    auto it = c.find(rel);
+    if (it != c.end()) return it->second.get();
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    std::string err;
+    std::unique_ptr<Texture> t;
+    if (readPng(Assets::path(rel), w, h, px, err)) t = std::make_unique<Texture>(baseName(rel), w, h, std::move(px));
+    Texture* out = t.get();
+    c[rel] = std::move(t);  // a miss is remembered too
+    return out;
+}
+
+const Texture* Textures::load(const std::string& relative) { return loadMutable(relative); }
+
+const Texture* Textures::make(const std::string& name, int width, int height, std::vector<uint32_t> rgba) {
+    auto& c = cache();
+    static int counter = 0;
+    std::string key = "#" + name + "#" + std::to_string(++counter);
+    c[key] = std::make_unique<Texture>(name, width, height, std::move(rgba));
+    return c[key].get();
+}
+
+void Textures::clear() { cache().clear(); }
+
+}  // namespace irorov

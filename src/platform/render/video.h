@@ -1,0 +1,40 @@
+#pragma once
+// Where frames go: a real window (SDL) or nothing at all (headless, drawing only the frames
+// that are captured). Both draw through a Painter.
+#include <memory>
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/render/painter.h"
+
+namespace irorov {
+
+struct VideoOptions {
+    std::string title = "3V Irorov";
+    int width = 540;  // window size in screen points; headless draws at 720 x 1280
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class Video {
+public:
+    virtual ~Video() = default;
+    virtual bool open(const VideoOptions& options, std::string& error) = 0;
+    // Moves window events into the input queue; sets `quit` when the window is closed.
+    virtual void pollEvents(Input& input, bool& quit) = 0;
+    // Whether frames are drawn without being asked (a window) or only on request (headless).
+    virtual bool drawsEveryFrame() const = 0;
+    // Starts drawing a frame; the painter lives until present().
+    virtual Painter* begin() = 0;
+    virtual void present() = 0;
+    // Saves the frame being drawn (call between begin and present) as a PNG.
+    virtual bool capture(const std::string& file, std::string& error) = 0;
+    virtual void toggleFullscreen() {}
+    virtual bool isHeadless() const = 0;
+
+    static std::unique_ptr<Video> createWindow();
+    static std::unique_ptr<Video> createHeadless();
+};
+
+}  // namespace irorov

@@ -1,0 +1,135 @@
+// The desktop window: portrait, resizable, letterboxed, HiDPI, vsync, fullscreen on F11.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/video.h"
+#include "platform/sdl/sdl_painter.h"
+
+namespace irorov {
+namespace {
+
+class WindowVideo : public Video {
+public:
+    ~WindowVideo() override {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (ttf_) TTF_Quit();
+        if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const VideoOptions& o, std::string& error) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (TTF_Init() == 0) ttf_ = true;
+        IMG_Init(IMG_INIT_PNG);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Fit the window to the desktop height when it is smaller than asked.
+        int w = o.width, h = o.height;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h - 40) {
+            h = usable.h - 40;
+            w = h * 9 / 16;
+        }
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = SDL_GetError();
+            return false;
+        }
+        painter_ = std::make_unique<SdlPainter>(renderer_);
+        float ddpi = 96;
+        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::setDpi(ddpi);
+        updateSize();
+        return true;
+    }
+
+    void updateSize() {
+        int ow = 0, oh = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        scaleX_ = ww > 0 ? float(ow) / ww : 1;
+        scaleY_ = wh > 0 ? float(oh) / wh : 1;
+        painter_->setSize({float(ow), float(oh)});
+        Screen::setWindowSize({float(ow), float(oh)});
+    }
+
+    void pollEvents(Input& input, bool& quit) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: quit = true; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                        updateSize();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) input.push({InputKind::Press, at(e.button.x, e.button.y)});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT) input.push({InputKind::Release, at(e.button.x, e.button.y)});
+                    break;
+                case SDL_MOUSEMOTION: input.push({InputKind::Move, at(e.motion.x, e.motion.y)}); break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                        input.push({InputKind::Back, {}});
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    Vec2 at(int x, int y) const { return {x * scaleX_, y * scaleY_}; }
+
+    void toggleFullscreen() override {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateSize();
+    }
+
+    bool drawsEveryFrame() const override { return true; }
+    bool isHeadless() const override { return false; }
+    Painter* begin() override { return painter_.get(); }
+    void present() override { SDL_RenderPresent(renderer_); }
+
+    bool capture(const std::string& file, std::string& error) override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        std::vector<uint32_t> px(size_t(w) * h);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        return writePng(file, w, h, px, error);
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    bool ttf_ = false;
+    float scaleX_ = 1, scaleY_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Video> Video::createWindow() { return std::make_unique<WindowVideo>(); }
+
+}  // namespace irorov

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "support/headless.h"
+
+namespace irorov {
+namespace {
+
+using testing::Headless;
+
+// Records what happens to it into a shared trace.
+class Probe : public Behaviour {
+public:
+    explicit Probe(std::vector<std::string>* trace, std::string id = "p") : trace_(trace), id_(std::move(id)) {
+        method("Ping", [this] { note("Ping@" + std::to_string(engine().time().frameCount)); });
+        method("A", [this] { note("A"); });
+        method("B", [this] { note("B"); });
+        method("C", [this] { note("C"); });
+    }
+    void awake() override { note("awake:" + wired); }
+    void start() override { note("start"); }
+    void update() override {
+        if (logUpdates) note("update");
+    }
+    void onEnable() override { note("enable"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void note(const std::string& s) { trace_->push_back(id_ + ":" + s); }
+    std::string wired = "none";
+    bool logUpdates = false;
+
+private:
+    std::vector<std::string>* trace_;
+    std::string id_;
+};
+
+TEST(Engine, HooksRunInOrderAndSeeWiringDoneDuringTheBuild) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Probe* p = nullptr;
+    h.engine().build([&] {
+        p = &h.engine().create("o").add<Probe>(&t);
+        p->wired = "yes";  // scene wiring happens after the component is added
+        p->logUpdates = true;
+    });
+    h.frames(2);
+    EXPECT_EQ(t, (std::vector<std::string>{"p:awake:yes", "p:enable", "p:start", "p:update", "p:update"}));
+}
+
+TEST(Engine, InactiveObjectIsNotAwokenUntilActivated) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Object* o = nullptr;
+    h.engine().build([&] {
+        o = &h.engine().create("o");
+        o->setActive(false);
+        o->add<Probe>(&t).logUpdates = true;
+    });
+    h.frames(1);
+    EXPECT_TRUE(t.empty());
+    o->setActive(true);
+    h.frames(1);
+    o->setActive(false);
+    h.frames(1);
+    EXPECT_EQ(t, (std::vector<std::string>{"p:awake:none", "p:enable", "p:start", "p:update", "p:disable"}));
+}
+
+TEST(Scheduler, DueCallsRunInScheduleOrderAndRunWhileInactive) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Object& o = h.engine().create("o");
+    Probe& p = o.add<Probe>(&t);
+    // Scheduled later but due earlier still runs in the same frame after the earlier-scheduled one.
+    p.invoke("B", 0.10);
+    p.invoke("A", 0.05);
+    p.invoke("C", 0.10);
+    o.setActive(false);
+    t.clear();
+    h.frames(10);  // 1/6 s: all three are due, one frame apart at most
+    EXPECT_EQ(t, (std::vector<std::string>{"p:A", "p:B", "p:C"}));
+}
+
+TEST(Scheduler, CallsDueInTheSameFrameKeepScheduleOrder) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Probe& p = h.engine().create("o").add<Probe>(&t);
+    h.frames(1);
+    p.invoke("C", 0.011);
+    p.invoke("A", 0.005);
+    p.invoke("B", 0.001);
+    t.clear();
+    h.frames(1, 0.02);
+    EXPECT_EQ(t, (std::vector<std::string>{"p:C", "p:A", "p:B"}));
+}
+
+TEST(Scheduler, DestroyCancelsPendingCalls) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Object& o = h.engine().create("o");
+    Probe& p = o.add<Probe>(&t);
+    p.invoke("A", 0.5);
+    p.invokeRepeating("B", 0.1, 0.1);
+    h.frames(1);
+    h.engine().destroy(o);
+    t.clear();
+    h.frames(60);
+    EXPECT_TRUE(t.empty());
+}
+
+TEST(Scheduler, RepeatingCallFirstAndLaterTimes) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Probe& p = h.engine().create("o").add<Probe>(&t);
+    p.invokeRepeating("Ping", 1.0, 0.5);
+    t.clear();
+    h.seconds(2.05, 0.05);  // frames of 50 ms: frame n is at time n/20
+    std::erase(t, "p:start");
+    EXPECT_EQ(t, (std::vector<std::string>{"p:Ping@20", "p:Ping@30", "p:Ping@40"}));
+    p.cancelInvoke("Ping");
+    h.seconds(1.0, 0.05);
+    EXPECT_EQ(t.size(), 3u);
+}
+
+TEST(Scheduler, UnknownMethodIsLoggedNotCalled) {
+    std::vector<std::string> t;  // outlives the engine, whose teardown still reports
+    Headless h(false);
+    Probe& p = h.engine().create("o").add<Probe>(&t);
+    p.invoke("Nope", 0);
+    h.frames(2);
+    EXPECT_TRUE(h.logged("no method named Nope to call on o"));
+}
+
+class Stepper : public Behaviour {
+public:
+    std::vector<double> marks;
+    Routine run() {
+        marks.push_back(engine().time().time);
+        co_await waitSeconds(0.5);
+        marks.push_back(engine().time().time);
+        co_await nextFrame();
+        marks.push_back(engine().time().time);
+        co_await waitSeconds(1.0);
+        marks.push_back(engine().time().time);
+    }
+};
+
+TEST(Routines, WaitInGameTime) {
+    Headless h(false);
+    Stepper& s = h.engine().create("o").add<Stepper>();
+    h.frames(1, 0.1);
+    s.startRoutine(s.run());
+    h.seconds(3, 0.1);
+    ASSERT_EQ(s.marks.size(), 4u);
+    EXPECT_NEAR(s.marks[0], 0.1, 1e-9);
+    EXPECT_NEAR(s.marks[1], 0.6, 1e-9);
+    EXPECT_NEAR(s.marks[2], 0.7, 1e-9);
+    EXPECT_NEAR(s.marks[3], 1.7, 1e-9);
+}
+
+TEST(Routines, DeactivatingTheObjectStopsThem) {
+    Headless h(false);
+    Object& o = h.engine().create("o");
+    Stepper& s = o.add<Stepper>();
+    s.startRoutine(s.run());
+    h.frames(3);
+    o.setActive(false);
+    h.seconds(3);
+    o.setActive(true);
+    h.seconds(3);
+    EXPECT_EQ(s.marks.size(), 1u);
+}
+
+class Counter : public Behaviour {
+public:
+    int value = 0;
+    Counter() {
+        method("Bump", [this] { ++value; });
+    }
+};
+
+TEST(Scenes, LoadReplacesAllButSurvivorsWhichKeepStateAndCalls) {
+    Headless h(false);
+    Engine& e = h.engine();
+    Counter* kept = nullptr;
+    e.registerScene("first", [&](Engine& en) {
+        Object& a = en.create("keeper");
+        kept = &a.add<Counter>();
+        en.surviveLoads(a);
+        Object& b = en.create("local");
+        b.tag = "Local";
+        en.create("child", &b);
+    });
+    e.registerScene("second", [](Engine& en) { en.create("fresh"); });
+    e.loadSceneNow("first");
+    kept->value = 5;
+    kept->invoke("Bump", 0.5);
+    EXPECT_EQ(e.sceneIndex("second"), 1);
+    EXPECT_TRUE(e.loadScene(1));
+    h.frames(1);
+    EXPECT_EQ(e.activeScene(), "second");
+    EXPECT_EQ(e.find("local"), nullptr);
+    EXPECT_EQ(e.find("child"), nullptr);
+    EXPECT_TRUE(e.findAllWithTag("Local").empty());
+    ASSERT_NE(e.find("keeper"), nullptr);
+    ASSERT_NE(e.find("fresh"), nullptr);
+    h.seconds(1);
+    EXPECT_EQ(kept->value, 6);
+    EXPECT_FALSE(e.loadScene("nowhere"));
+}
+
+TEST(Objects, FindByTagInSceneOrderAndByNameOnlyActive) {
+    Headless h(false);
+    Engine& e = h.engine();
+    Object& a = e.create("a");
+    Object& b = e.create("b");
+    Object& a1 = e.create("a1", &a);
+    for (Object* o : {&a, &b, &a1}) o->tag = "T";
+    a1.setActive(false);
+    auto all = e.findAllWithTag("T");
+    EXPECT_EQ(all, (std::vector<Object*>{&a, &a1, &b}));
+    EXPECT_EQ(e.find("a1"), nullptr);
+    a.setActive(false);
+    EXPECT_EQ(e.find("a"), nullptr);
+}
+
+TEST(Objects, TransformComposesThroughParents) {
+    Headless h(false);
+    Engine& e = h.engine();
+    Object& p = e.create("p");
+    p.setPosition({1, 0, 2});
+    p.setEulerAngles({0, 90, 0});
+    p.setLocalScale({2, 2, 2});
+    Object& c = e.create("c", &p);
+    c.setLocalPosition({1, 0, 0});
+    Vec3 w = c.position();
+    EXPECT_NEAR(w.x, 1, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);  // +x turned 90 degrees about y points to -z
+    c.setPosition({5, 1, 5});
+    Vec3 back = c.position();
+    EXPECT_NEAR(back.x, 5, 1e-5);
+    EXPECT_NEAR(back.y, 1, 1e-5);
+    EXPECT_NEAR(back.z, 5, 1e-5);
+    // The striker lies turned -90 degrees about x: its local back axis points down.
+    Object& s = e.create("s");
+    s.setLocalEulerAngles({-90, 0, 0});
+    Vec3 back3 = s.rotation() * Vec3{0, 0, -1};
+    EXPECT_NEAR(back3.y, -1, 1e-5);
+    Vec3 ea = s.localEulerAngles();
+    EXPECT_NEAR(ea.x, 270, 1e-3);
+}
+
+TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrame) {
+    std::vector<std::string> t;
+    Headless h(false);
+    Engine& e = h.engine();
+    class Killer : public Behaviour {
+    public:
+        Object* victim = nullptr;
+        bool seenAfter = false;
+        void update() override {
+            if (!victim) return;
+            engine().destroy(*victim);
+            seenAfter = engine().find("victim") != nullptr;
+            victim = nullptr;
+        }
+    };
+    Object& v = e.create("victim");
+    v.add<Probe>(&t);
+    Killer& k = e.create("k").add<Killer>();
+    k.victim = &v;
+    h.frames(1);
+    EXPECT_TRUE(k.seenAfter);
+    EXPECT_EQ(e.find("victim"), nullptr);
+    EXPECT_EQ(t.back(), "p:destroy");
+}
+
+TEST(Engine, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    Headless h(false);
+    class Thrower : public Behaviour {
+    public:
+        void update() override { throw std::runtime_error("boom"); }
+    };
+    h.engine().create("t").add<Thrower>();
+    Counter& c = h.engine().create("c").add<Counter>();
+    c.invoke("Bump", 0);
+    h.frames(2);
+    EXPECT_EQ(c.value, 1);
+    EXPECT_TRUE(h.logged("exception in update: boom"));
+}
+
+}  // namespace
+}  // namespace irorov

@@ -1,0 +1,48 @@
+#include "support/headless.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/render/assets.h"
+
+namespace irorov::testing {
+
+Headless::Headless(bool withPlatform) {
+    Log::setTarget(Log::Target::None);
+    Log::startCapture();
+    setAssertHandler([](const char* file, int line, const std::string& msg) {
+        ADD_FAILURE_AT(file, line) << "assert: " << msg;
+    });
+    Assets::setRoot(IROROV_ASSET_DIR);
+    engine_ = std::make_unique<Engine>();
+    if (withPlatform) {
+        std::string err;
+        PlatformOptions o;
+        o.headless = true;
+        o.mute = true;
+        EXPECT_TRUE(installPlatform(*engine_, o, err)) << err;
+    }
+}
+
+Headless::~Headless() {
+    engine_.reset();
+    Log::stopCapture();
+    setAssertHandler(nullptr);
+    Log::setTarget(Log::Target::StandardError);
+}
+
+void Headless::frames(int n, double dt) {
+    for (int i = 0; i < n; ++i) engine_->frame(dt);
+}
+
+void Headless::seconds(double s, double dt) {
+    double end = engine_->time().time + s - 1e-9;
+    while (engine_->time().time < end) engine_->frame(dt);
+}
+
+bool Headless::logged(const std::string& line) const {
+    const auto& l = Log::captured();
+    return std::find(l.begin(), l.end(), line) != l.end();
+}
+
+}  // namespace irorov::testing

@@ -1,0 +1,32 @@
+#pragma once
+// A headless engine for tests: the platform's systems without a window, fixed frames, the log
+// captured, and asserts turned into test failures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace irorov::testing {
+
+class Headless {
+public:
+    explicit Headless(bool withPlatform = true);
+    ~Headless();
+    Engine& engine() { return *engine_; }
+    // Advances whole frames of `dt` game seconds.
+    void frames(int n, double dt = 1.0 / 60.0);
+    // Advances until at least `seconds` more game time has passed.
+    void seconds(double s, double dt = 1.0 / 60.0);
+    std::vector<std::string> log() const { return Log::captured(); }
+    bool logged(const std::string& line) const;
+    void clearLog() { Log::takeCaptured(); }
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace irorov::testing
