@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian 12 machine, then builds and runs the whole test suite in
+# the normal build and under AddressSanitizer + UBSan. Warnings are errors here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export IROROV_WERROR=ON
+./scripts/setup.sh debug asan
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+ctest --preset debug -j"$(nproc)"
+ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j"$(nproc)"
