@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/input/input.h"
+#include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 
 namespace irorov {
@@ -16,6 +17,7 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
     // the world before the UI.
     engine.addSystem(std::make_unique<RenderSystem>(std::move(video)));
     engine.addSystem(std::make_unique<Input>());
+    engine.addSystem(std::make_unique<PhysicsSystem>());
     return true;
 }
 

@@ -1,0 +1,55 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_system.h"
+
+namespace irorov {
+
+Collider::~Collider() {
+    if (system_) system_->unregisterCollider(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    def_.trigger = trigger;
+    if (system_ && id_.valid()) system_->world().setTrigger(id_, trigger);
+}
+
+void Collider::setCenter(Vec3 center) {
+    def_.center = center;
+    if (system_) {
+        PhysicsSystem* s = system_;
+        s->unregisterCollider(*this);
+        s->registerCollider(*this);
+    }
+}
+
+void Collider::setMaterial(const PhysicsMaterial& m) {
+    material = m;
+    applied_ = m;
+    if (system_ && id_.valid()) system_->world().setMaterial(id_, {m.friction, m.restitution});
+}
+
+void Collider::onLiveChanged(bool live) {
+    if (live && !system_) {
+        if (auto s = engine().system<PhysicsSystem>()) s->registerCollider(*this);
+        return;
+    }
+    if (!system_ || !id_.valid()) return;
+    physics::BoardWorld& w = system_->world();
+    if (ownBody_.valid()) {
+        if (live) {
+            lastPosition_ = object().position();
+            lastRotation_ = object().rotation();
+            w.setPosition(ownBody_, lastPosition_);
+            w.setAngle(ownBody_, -object().eulerAngles().y * kDeg2Rad);
+        }
+        w.setEnabled(ownBody_, live);
+    }
+    w.setEnabled(id_, live);
+}
+
+void Collider::onRemoved() {
+    if (system_) system_->unregisterCollider(*this);
+}
+
+}  // namespace irorov

@@ -1,0 +1,77 @@
+// The match's physical values, played on the board world.
+#include "scenes/board_feel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/test_board.h"
+
+namespace irorov::physics {
+namespace {
+
+using testing::TestBoard;
+namespace feel = irorov::board_feel;
+
+constexpr float kFullPowerForce = 30.0f * 2.0f / 0.017f;
+
+TEST(BoardFeel, AFullPowerStraightShotRunsThreeAndAHalfLengthsAndSettles) {
+    TestBoard b;
+    BodyId s = b.piece(0.3f, -3.45f, true);
+    b.world.addForce(s, Vec3(0, 0, kFullPowerForce));
+    b.world.stepOnce();
+    float speed = b.world.velocity(s).magnitude();
+    EXPECT_GE(speed, 35);
+    EXPECT_LE(speed, 60);
+    EXPECT_GT(speed, 20);  // reaches a pocket fast enough to need the brake
+    float travelled = 0, t = 0;
+    Vec3 last = b.world.position(s);
+    while (t < 10 && b.world.velocity(s).sqrMagnitude() > 0) {
+        b.world.stepOnce();
+        t += feel::kPhysicsStep;
+        Vec3 p = b.world.position(s);
+        travelled += (p - last).magnitude();
+        last = p;
+    }
+    EXPECT_GE(travelled, 3.5f * 2 * feel::kBoardHalf);
+    EXPECT_LE(t, 4.0f);
+}
+
+TEST(BoardFeel, ModeratePiecesDropInAndVeryFastOnesMayRattleOut) {
+    // A man sent along the diagonal into a corner pocket, its speed halved at the opening as the
+    // game does.
+    auto run = [](float speed, float offset) {
+        TestBoard b;
+        BodyId m = b.piece(3.0f + offset, 3.0f - offset);
+        b.world.setVelocity(m, Vec3(speed * 0.70710678f, 0, speed * 0.70710678f));
+        bool braked = false;
+        for (int i = 0; i < 600; ++i) {
+            b.world.stepOnce();
+            for (const Event& e : b.world.takeEvents())
+                if (!braked && e.type == EventType::TriggerEnter &&
+                    (e.a == b.openings[3] || e.b == b.openings[3])) {
+                    b.world.setVelocity(m, b.world.velocity(m) * 0.5f);
+                    braked = true;
+                }
+        }
+        return b.world.inHole(m);
+    };
+    int rattled = 0;
+    for (float offset : {0.0f, 0.1f, 0.2f}) {
+        for (float speed : {10.0f, 15.0f, 20.0f, 30.0f})
+            EXPECT_TRUE(run(speed, offset)) << speed << " " << offset;
+        rattled += run(50.0f, offset) ? 0 : 1;
+    }
+    EXPECT_GE(rattled, 1);
+}
+
+TEST(BoardFeel, MaterialsGiveTheRestitutionOfEachPair) {
+    // Smaller of the two values: man-man 0.9, striker-man 0.85, rim 0.8.
+    EXPECT_EQ(std::min(feel::kManRestitution, feel::kManRestitution), 0.9f);
+    EXPECT_EQ(std::min(feel::kStrikerRestitution, feel::kManRestitution), 0.85f);
+    EXPECT_EQ(std::min(feel::kRimRestitution, feel::kStrikerRestitution), 0.8f);
+    EXPECT_NEAR(feel::kStrikerMass / feel::kManMass, 15.0f / 5.3f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace irorov::physics
