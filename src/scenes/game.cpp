@@ -1,16 +1,47 @@
 #include "scenes/game.h"
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "match/game_settings.h"
+#include "platform/core/log.h"
+#include "scenes/match_tools.h"
+#include "scenes/scenes.h"
+
 namespace irorov {
 
-void buildPlaceholderScene(Engine& engine);
-
-bool setupGame(Engine& engine, const GameSetup&, std::string&) {
+bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
+    auto match = std::make_shared<MatchOptions>();
+    if (!setup.boardFile.empty() && !match->board.load(setup.boardFile, error)) return false;
+    TemporaryGameVars::initialise();
+    if (setup.mute) TemporaryGameVars::isSoundPlay = false;
+    if (!setup.mode.empty()) {
+        TemporaryGameVars::isPlayWithRobot = setup.mode == "robot";
+        TemporaryGameVars::isPlayWithScore = setup.mode == "score";
+    }
     engine.registerScene("startup", buildPlaceholderScene);
+    engine.registerScene("Play_screen", [match](Engine& e) {
+        buildPlayScreen(e, *match);
+        match->board.items.clear();  // the set-up is for the first match only
+    });
+    engine.registerScene("widgets_demo", [](Engine& e) { void buildWidgetsDemoScene(Engine&); buildWidgetsDemoScene(e); });
     return true;
 }
 
-std::string startScene(Engine& engine) { return engine.sceneName(0); }
+std::string startScene(Engine&) {
+    // Until the menus exist the game opens on the match.
+    return "Play_screen";
+}
 
-void finishGame(Engine&, const GameSetup&) {}
+void finishGame(Engine& engine, const GameSetup& setup) {
+    if (setup.dumpStateFile.empty()) return;
+    std::ofstream out(setup.dumpStateFile);
+    if (!out) {
+        Log::line("cannot write the state file " + setup.dumpStateFile);
+        return;
+    }
+    out << matchStateJson(engine);
+}
 
 }  // namespace irorov

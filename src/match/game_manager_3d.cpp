@@ -1,0 +1,251 @@
+#include "match/game_manager_3d.h"
+
+#include <cstdio>
+
+#include "ads/ads_handler.h"
+#include "audio/audio_manager.h"
+#include "match/game_settings.h"
+#include "match/kukri_script_3d.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+#include "screens/close_dilog_manager.h"
+#include "screens/screen_fader_singleton.h"
+
+namespace irorov {
+namespace {
+std::string vectorText(Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return buf;
+}
+void setText(Text* t, std::string& last, const std::string& value) {
+    if (!t || last == value) return;
+    last = value;
+    t->text = value;
+}
+}  // namespace
+
+GameManager3D::GameManager3D() {
+    method("DisableBanner", [this] { DisableBanner(); });
+    method("LoadBanner", [this] { LoadBanner(); });
+    method("FaulImageDisable", [this] { FaulImageDisable(); });
+    method("WinnerImageDisable", [this] { WinnerImageDisable(); });
+    method("Restart", [this] { Restart(); });
+    method("AllCarrommenFreeze", [this] { AllCarrommenFreeze(); });
+    method("AllCarrommenUnFreeze", [this] { AllCarrommenUnFreeze(); });
+    method("btnBack", [this] { btnBack(); });
+}
+
+GameManager3D::~GameManager3D() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager3D::awake() {
+    instance = this;
+    if (HintPlayer1) HintPlayer1->setActive(true);
+    invoke("DisableBanner", 2);
+}
+
+void GameManager3D::start() {
+    invokeRepeating("LoadBanner", 1, 40);
+    if (PunkofPlayerW) PunkofPlayerW->sprite = Sprite::whole(TemporaryGameVars::Player1Punk, 100);
+    if (PunkofPlayerB) PunkofPlayerB->sprite = Sprite::whole(TemporaryGameVars::Player2Punk, 100);
+    for (Object* o : engine().findAllWithTag("Carrommen")) {
+        AllCarrommen.push_back(o);
+        if (o->name == "White")
+            AllWhitePunk.push_back(o);
+        else if (o->name == "Black")
+            AllBlackPunk.push_back(o);
+    }
+    auto dress = [](const std::vector<Object*>& men, const Texture* tex) {
+        for (Object* o : men) {
+            Renderer* r = o->get<Renderer>();
+            if (!r) continue;
+            r->material.mainTexture = tex;
+            r->material.metallic = tex && tex->name() == "p_2" ? 0.0f : 0.5f;
+        }
+    };
+    dress(AllWhitePunk, TemporaryGameVars::Player1Punk);
+    dress(AllBlackPunk, TemporaryGameVars::Player2Punk);
+    if (checkKukri)
+        for (Object* c : checkKukri->children()) checkKukriList.push_back(c);
+    queen = engine().findWithTag("Queen");
+    if (queen) AllCarrommen.push_back(queen);
+
+    bool score = TemporaryGameVars::isPlayWithScore;
+    auto show = [](Text* t, bool on) {
+        if (t) t->object().setActive(on);
+    };
+    show(WhiteNumtxt, !score);
+    show(BlackNumtxt, !score);
+    show(Player1ScoreText, score);
+    show(Player2ScoreText, score);
+    for (Image* img : {PunkofPlayerW, PunkofPlayerB})
+        if (img) img->color.a = score ? 0.0f : 1.0f;
+}
+
+void GameManager3D::update() {
+    if (TemporaryGameVars::isPlayWithScore) {
+        setText(Player1ScoreText, lastScore1_, std::to_string(player1Score));
+        setText(Player2ScoreText, lastScore2_, std::to_string(player2Score));
+    } else {
+        setText(WhiteNumtxt, lastWhite_, std::to_string(WhiteCarrommen.size()));
+        setText(BlackNumtxt, lastBlack_, std::to_string(BlackCarrommen.size()));
+    }
+}
+
+void GameManager3D::DisableBanner() {
+    if (HintPlayer1) HintPlayer1->setActive(false);
+}
+
+void GameManager3D::LoadBanner() {
+    Log::line("Load Banner ......................................");
+    if (AdsHandler::Instance) {
+        AdsHandler::Instance->DestoryBannerAds();
+        AdsHandler::Instance->LoadBannerAds();
+    }
+}
+
+void GameManager3D::Restart() { engine().loadScene(0); }
+
+void GameManager3D::putBack(Object& p, bool logSpots) {
+    p.setActive(true);
+    Collider* col = p.get<Collider>();
+    if (col) col->setEnabled(false);
+    KukriScript3D* k = p.get<KukriScript3D>();
+    if (k) k->EnableKukri();
+    Vec3 target{0, 0, 0};
+    KukriCheck3D* chosen = nullptr;
+    for (Object* spot : checkKukriList) {
+        KukriCheck3D* check = spot->get<KukriCheck3D>();
+        if (!check) continue;
+        if (logSpots) Log::line(check->isEmpty ? "True" : "False");
+        if (check->isEmpty) {
+            target = spot->position();
+            check->isEmpty = false;
+            chosen = check;
+            break;
+        }
+    }
+    Log::line(vectorText(target));
+    if (chosen)
+        for (Object* o : chosen->objs) Log::line(o->name);
+    if (k) {
+        k->targetPos = target;
+        k->isSet = false;
+    }
+    if (col) col->setTrigger(true);
+    AllCarrommen.push_back(&p);
+}
+
+void GameManager3D::WhiteMuko() {
+    if (WhiteCarrommen.empty()) return;
+    Object* p = WhiteCarrommen.front();
+    putBack(*p, true);
+    WhiteCarrommen.erase(WhiteCarrommen.begin());
+}
+
+void GameManager3D::BlackMuko() {
+    if (BlackCarrommen.empty()) return;
+    Object* p = BlackCarrommen.front();
+    putBack(*p, false);
+    BlackCarrommen.erase(BlackCarrommen.begin());
+}
+
+void GameManager3D::player1nikukriMuko() {
+    if (Player1Carrommen.empty()) return;
+    Object* p = Player1Carrommen.back();
+    putBack(*p, false);
+    Log::line("remove Player1Carromn");
+    Player1Carrommen.pop_back();
+    if (auto* k = p->get<KukriScript3D>()) player1Score -= k->KukriScoreValue;
+}
+
+void GameManager3D::player2nikukriMuko() {
+    if (Player2Carrommen.empty()) return;
+    Object* p = Player2Carrommen.back();
+    putBack(*p, false);
+    Log::line("remove Player2Carromn");
+    Player2Carrommen.pop_back();
+    if (auto* k = p->get<KukriScript3D>()) player2Score -= k->KukriScoreValue;
+}
+
+void GameManager3D::QueenMuko() {
+    isQueennikli = false;
+    if (!queen) return;
+    // The queen may still be on its way to the marker: it joins the board from where it is.
+    if (std::find(AllCarrommen.begin(), AllCarrommen.end(), queen) != AllCarrommen.end()) return;
+    putBack(*queen, false);
+}
+
+void GameManager3D::WinnerDecisider() {
+    Log::line("check Winner");
+    if (TemporaryGameVars::isPlayWithScore) {
+        size_t p1 = Player1Carrommen.size(), p2 = Player2Carrommen.size();
+        if (p1 + p2 == 18 && isQueenCoved) {
+            if (WinnerText) WinnerText->text = p1 > p2 ? "Player 1" : p1 < p2 ? "Player 2" : "Both";
+            Player1Carrommen.clear();
+            Player2Carrommen.clear();
+            showWinnerImage();
+        }
+        return;
+    }
+    if (WhiteCarrommen.size() == 9 && isQueenCoved) {
+        WhiteCarrommen.clear();
+        BlackCarrommen.clear();
+        if (WinnerText) WinnerText->text = "Player 1";
+        showWinnerImage();
+    }
+    if (BlackCarrommen.size() == 9 && isQueenCoved) {
+        WhiteCarrommen.clear();
+        BlackCarrommen.clear();
+        if (WinnerText) WinnerText->text = "Player 2";
+        showWinnerImage();
+    }
+}
+
+void GameManager3D::showFaulImage() {
+    if (faulPanel) faulPanel->setActive(true);
+    invoke("FaulImageDisable", 2);
+}
+
+void GameManager3D::FaulImageDisable() {
+    if (faulPanel) faulPanel->setActive(false);
+}
+
+void GameManager3D::showWinnerImage() {
+    if (winnerPanel) winnerPanel->setActive(true);
+    if (WinnerText) winnerShown = WinnerText->text;
+    invoke("WinnerImageDisable", 1);
+}
+
+void GameManager3D::WinnerImageDisable() {
+    if (winnerPanel) winnerPanel->setActive(false);
+    if (AdsHandler::Instance) AdsHandler::Instance->ShowInterstitialAds();
+    if (ScreenFaderSingleton* f = ScreenFaderSingleton::Instance()) {
+        f->setPrevSceneName("home_screen");
+        f->FadeAndGoBack();
+    }
+}
+
+void GameManager3D::AllCarrommenFreeze() {
+    for (Object* o : AllCarrommen)
+        if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::FreezeAll);
+}
+
+void GameManager3D::AllCarrommenUnFreeze() {
+    for (Object* o : AllCarrommen)
+        if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::None);
+}
+
+void GameManager3D::btnBack() {
+    if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
+    if (ScreenFaderSingleton* f = ScreenFaderSingleton::Instance()) f->setPrevSceneName("home_screen");
+    if (closeDilogManager::Instance) closeDilogManager::Instance->openDailogue();
+}
+
+}  // namespace irorov

@@ -1,0 +1,88 @@
+#pragma once
+// The match manager: pieces on the board, the trays' registries, the scores, the queen's state,
+// the return spots and the HUD that shows them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+
+namespace irorov {
+
+class Image;
+class Text;
+
+class GameManager3D : public Behaviour {
+public:
+    static inline GameManager3D* instance = nullptr;
+
+    std::vector<Object*> AllCarrommen;
+    std::vector<Object*> WhiteCarrommen;
+    std::vector<Object*> BlackCarrommen;
+    std::vector<Object*> Player1Carrommen;
+    std::vector<Object*> Player2Carrommen;
+    int32_t player1Score = 0;
+    int32_t player2Score = 0;
+    std::vector<Object*> nikleliKukrio;
+    std::vector<Object*> checkKukriList;
+    Object* queen = nullptr;
+    std::vector<Object*> AllBlackPunk;
+    std::vector<Object*> AllWhitePunk;
+    // Scene-set.
+    Object* HintPlayer1 = nullptr;
+    Object* QueenBannerPlayer1 = nullptr;
+    Image* Player_01 = nullptr;
+    Image* QueenOfPlayerW = nullptr;
+    Image* PunkofPlayerW = nullptr;
+    Object* HintPlayer2 = nullptr;
+    Object* QueenBannerPlayer2 = nullptr;
+    Image* Player_02 = nullptr;
+    Image* QueenOfPlayerB = nullptr;
+    Image* PunkofPlayerB = nullptr;
+    Text* WhiteNumtxt = nullptr;
+    Text* BlackNumtxt = nullptr;
+    Text* Player1ScoreText = nullptr;
+    Text* Player2ScoreText = nullptr;
+    Object* faulPanel = nullptr;
+    Text* faulText = nullptr;
+    Object* winnerPanel = nullptr;
+    Text* WinnerText = nullptr;
+    bool iswhitenikli = false;
+    bool isblacknikli = false;
+    bool isQueennikli = false;
+    bool isQueenCoved = false;
+    bool isQueenCovChance = false;
+    Object* checkKukri = nullptr;
+    // The winner text once the winner notice has been shown.
+    std::optional<std::string> winnerShown;
+
+    GameManager3D();
+    ~GameManager3D() override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void DisableBanner();
+    void LoadBanner();
+    void WinnerDecisider();
+    void Restart();
+    void WhiteMuko();
+    void BlackMuko();
+    void player1nikukriMuko();
+    void player2nikukriMuko();
+    void QueenMuko();
+    void showFaulImage();
+    void FaulImageDisable();
+    void showWinnerImage();
+    void WinnerImageDisable();
+    void AllCarrommenFreeze();
+    void AllCarrommenUnFreeze();
+    void btnBack();
+
+private:
+    // Shows a piece again at its tray and sends it gliding to the first free return spot.
+    void putBack(Object& piece, bool logSpots);
+    std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_;
+};
+
+}  // namespace irorov

@@ -1,0 +1,82 @@
+#include "match/goal_controller_3d.h"
+
+#include "audio/audio_manager.h"
+#include "match/game_manager_3d.h"
+#include "match/game_settings.h"
+#include "match/kukri_script_3d.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "striker/stiker_controller_for_23d.h"
+
+namespace irorov {
+
+void GoalController3D::start() {
+    audioSource = object().get<AudioSource>();
+    if (audioSource) {
+        audioSource->playOnAwake = false;
+        if (AudioManager::instance) audioSource->clip = AudioManager::instance->sfx_puck_pot_3;
+    }
+    Queen = engine().findWithTag("Queen");
+    Player = engine().findWithTag("Player");
+}
+
+void GoalController3D::onTriggerEnter(Collider& other) {
+    Object& b = other.object();
+    const std::string& tag = b.tag;
+    GameManager3D* gm = GameManager3D::instance;
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    bool up = sc && sc->strikeDirection == Direction::Up;
+
+    if (tag == "Carrommen" || tag == "Queen" || tag == "Player") {
+        RigidBody* rb = b.get<RigidBody>();
+        float v = rb ? rb->velocity().magnitude() * float(engine().time().deltaTime) * 2 : 0;
+        if (audioSource) audioSource->setVolume(v);
+        AudioManager* am = AudioManager::instance;
+        if (TemporaryGameVars::isSoundPlay && am) {
+            int id = am->sfx_puck_pot_3Id;
+            if (NativeAudio::isPlaying(id)) {
+                NativeAudio::pause(id);
+                NativeAudio::seek(id, 0);
+            }
+            NativeAudio::play(id);
+            NativeAudio::setVolume(id, audioSource ? audioSource->volume() : clampf(v, 0, 1), -1);
+        }
+    }
+    if (tag == "Carrommen") {
+        Global::SameTimePocketedPicesList.push_back(&b);
+        if (up) {
+            Global::KukriKonathiNikli = "Player2";
+            Log::line("kukri 2 thi nikli");
+        } else {
+            Global::KukriKonathiNikli = "Player1";
+            Log::line("kukri 1 thi nikli");
+        }
+        if (b.name == "Black") {
+            if (gm) gm->isblacknikli = true;
+            Log::line("Black kukri nikli");
+        }
+        if (b.name == "White") {
+            if (gm) gm->iswhitenikli = true;
+            Log::line("White kukri nikli");
+        }
+        if (auto* k = b.get<KukriScript3D>()) k->DisableKukri();
+    }
+    if (tag == (Player ? Player->tag : std::string("Player")) && !Global::isFaul) {
+        Log::line("faul");
+        Global::isFaul = true;
+        if (sc) sc->Faul();
+        if (AudioManager::instance) AudioManager::instance->playFoulGame();
+    }
+    if (tag == "Queen") {
+        Global::QueenKonathiThiNikli = up ? "up" : "down";
+        Global::SameTimePocketedPicesList.push_back(&b);
+        if (auto* k = b.get<KukriScript3D>()) k->DisableKukri();
+        Log::line("Queen nikli");
+        if (gm) gm->isQueennikli = true;
+    }
+}
+
+}  // namespace irorov

@@ -1,0 +1,56 @@
+#pragma once
+// Every carrom man and the queen: point value, rolling and contact sounds, rotation lock, the
+// glide into a tray after a pocketing and the glide back onto the board. KukriCheck3D is the
+// occupancy check of one return spot at the board's centre.
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/math/vec.h"
+
+namespace irorov {
+
+class AudioSource;
+class Renderer;
+class RigidBody;
+
+class KukriScript3D : public Behaviour {
+public:
+    Vec3 targetPos{};
+    bool isSet = true;
+    Object* blackParent = nullptr;
+    Object* whiteParent = nullptr;
+    bool isStartAnim = false;
+    Vec3 endPosition{};
+    Vec3 startPosition{};
+    int KukriScoreValue = 0;
+
+    KukriScript3D();
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const Collision& c) override;
+    void onTriggerEnter(Collider& other) override;
+
+    void DisableKukri();
+    void callDisable();
+    void EnableKukri();
+    bool isDisabling() const { return disable; }
+
+private:
+    void endGlide();
+    std::vector<AudioSource*> audioSource;
+    bool disable = false;
+    float f = 1;
+    Renderer* r = nullptr;
+    Color materialColor{};
+    RigidBody* rb = nullptr;
+};
+
+class KukriCheck3D : public Behaviour {
+public:
+    std::vector<Object*> objs;
+    bool isEmpty = true;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+};
+
+}  // namespace irorov

@@ -1,0 +1,27 @@
+#pragma once
+// --board FILE: a match set-up. One item a line, '#' starts a comment:
+//   White X Z | Black X Z | Queen X Z      the next piece of that name (scene order) at world X Z
+//   tray White N | tray Black N            count game: N more men of that colour already in the tray
+//   tray Player1 White N ...               score game: N more men in that player's tray
+#include <string>
+#include <vector>
+
+namespace irorov {
+
+struct BoardItem {
+    enum Kind { Place, Tray } kind = Place;
+    std::string name;    // White, Black or Queen
+    std::string player;  // Player1 or Player2 for a score-game tray; empty otherwise
+    float x = 0, z = 0;
+    int count = 0;
+    int line = 0;
+};
+
+struct BoardFile {
+    std::vector<BoardItem> items;
+    // Parses the file; on failure returns false with "FILE:LINE: problem".
+    bool load(const std::string& file, std::string& error);
+    bool parse(const std::string& text, const std::string& fileName, std::string& error);
+};
+
+}  // namespace irorov

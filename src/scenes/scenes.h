@@ -1,0 +1,17 @@
+#pragma once
+// The scene builders and what the command line passes to them.
+#include "platform/core/engine.h"
+#include "scenes/board_file.h"
+
+namespace irorov {
+
+struct MatchOptions {
+    BoardFile board;
+};
+
+void buildPlaceholderScene(Engine& e);
+void buildPlayScreen(Engine& e, const MatchOptions& options);
+// The exit dialogue with its own canvas; it survives scene loads.
+void buildExitDialogue(Engine& e);
+
+}  // namespace irorov

@@ -1,0 +1,85 @@
+#include "screens/close_dilog_manager.h"
+
+#include "ads/ads_handler.h"
+#include "audio/audio_manager.h"
+#include "match/game_settings.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+#include "screens/screen_fader_singleton.h"
+
+namespace irorov {
+
+closeDilogManager::closeDilogManager() {
+    method("openDailogue", [this] { openDailogue(); });
+    method("closeDailogue", [this] { closeDailogue(); });
+}
+
+closeDilogManager::~closeDilogManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void closeDilogManager::awake() {
+    if (UiRect* r = object().get<UiRect>()) width = r->size.x;
+    if (Instance && Instance != this) {
+        engine().destroy(object());
+        return;
+    }
+    Instance = this;
+    if (object().parent()) engine().surviveLoads(*object().parent());
+}
+
+void closeDilogManager::start() {
+    animator = object().get<Animator>();
+    if (object().parent()) canvas = object().parent()->get<Canvas>();
+}
+
+bool closeDilogManager::isOpen() const { return TemporaryGameVars::IsCloseDilogOpen; }
+
+static void setDimmer(closeDilogManager& d, bool on) {
+    if (Object* p = d.object().parent())
+        if (Image* dim = p->get<Image>()) dim->setEnabled(on);
+}
+
+void closeDilogManager::openDailogue() {
+    TemporaryGameVars::isPause = true;
+    TemporaryGameVars::IsCloseDilogOpen = true;
+    if (AdsHandler::Instance) AdsHandler::Instance->LoadDialogueBannerAds();
+    setDimmer(*this, true);
+    if (animator) animator->setBool("isopen", true);
+}
+
+void closeDilogManager::closeDailogue() {
+    TemporaryGameVars::isPause = false;
+    TemporaryGameVars::IsCloseDilogOpen = false;
+    if (AdsHandler::Instance) AdsHandler::Instance->DestoryDilogueBannerAds();
+    setDimmer(*this, false);
+    if (animator) animator->setBool("isopen", false);
+}
+
+void closeDilogManager::leaveBtnClick() {
+    if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
+    ScreenFaderSingleton* fader = ScreenFaderSingleton::Instance();
+    if (TemporaryGameVars::appIsQuit) {
+        if (fader) fader->FadeAndQuitApplication();
+        return;
+    }
+    if (AdsHandler::Instance) AdsHandler::Instance->ShowInterstitialAds();
+    closeDailogue();
+    if (fader) fader->FadeAndGoBack();
+}
+
+void closeDilogManager::stayBtnClick() {
+    if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
+    closeDailogue();
+    TemporaryGameVars::appIsQuit = false;
+}
+
+void closeDilogManager::closeBtnClick() { stayBtnClick(); }
+
+void closeDilogManager::rateBtnClick() {
+    if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
+    closeDailogue();
+    TemporaryGameVars::appIsQuit = false;
+}
+
+}  // namespace irorov

@@ -1,0 +1,147 @@
+#include "screens/screen_fader_singleton.h"
+
+#include "ads/ads_handler.h"
+#include "match/game_settings.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "screens/close_dilog_manager.h"
+#include "platform/ui/ui.h"
+#include "screens/fader_reference_setup.h"
+
+namespace irorov {
+
+ScreenFaderSingleton::ScreenFaderSingleton() {
+    method("FadeOut", [this] { FadeOut(); });
+    method("FadeIn", [this] { FadeIn(); });
+    method("LoadLevel", [this] { LoadLevel(); });
+    method("ReturnToPreviousScene", [this] { ReturnToPreviousScene(); });
+    method("ReloadCurrentLevel", [this] { ReloadCurrentLevel(); });
+    method("ExitApplication", [this] { ExitApplication(); });
+    method("LoadGoogleAd", [this] { LoadGoogleAd(); });
+    method("DebugSpawn", [this] { DebugSpawn(); });
+    method("PauseGame", [this] { PauseGame(); });
+}
+
+void ScreenFaderSingleton::awake() {
+    if (!FaderReferenceSetup::ourFaderReference) {
+        faderPrefab = TemporaryGameVars::screenFaderPrefab;
+        if (faderPrefab) engine().instantiate(faderPrefab);
+    }
+    if (FaderReferenceSetup::ourFaderReference)
+        screenFadeTexture = FaderReferenceSetup::ourFaderReference->faderRawImage;
+}
+
+void ScreenFaderSingleton::start() {
+    if (engine().sceneIndex(engine().activeScene()) == 0) FadeAndLoadLevel();
+    invoke("LoadGoogleAd", 4.0);
+}
+
+void ScreenFaderSingleton::update() {
+    Input* input = engine().system<Input>();
+    if (!input || !input->backPressed()) return;
+    const std::string& scene = engine().activeScene();
+    closeDilogManager* dialogue = closeDilogManager::Instance;
+    if (scene == "home_screen") {
+        TemporaryGameVars::appIsQuit = true;
+        if (dialogue) dialogue->openDailogue();
+    } else if (scene == "Play_screen") {
+        PrevSceneName = "home_screen";
+        if (dialogue) dialogue->openDailogue();
+    } else if (scene == "setting_screen") {
+        PrevSceneName = "home_screen";
+        FadeAndGoBack();
+    } else if (scene == "modification_screen") {
+        PrevSceneName = "setting_screen";
+        FadeAndGoBack();
+    } else if (scene == "info_screen") {
+        PrevSceneName = TemporaryGameVars::isPlayWithScore ? "Play_screen" : "home_screen";
+        FadeAndGoBack();
+    }
+}
+
+void ScreenFaderSingleton::onEnable() { FadeIn(); }
+void ScreenFaderSingleton::onDisable() { FadeOut(); }
+
+void ScreenFaderSingleton::FadeOut() { fadeTo(fadeOutAlpha, fadeOutDuration); }
+void ScreenFaderSingleton::FadeIn() { fadeTo(fadeInAlpha, fadeInDuration); }
+
+void ScreenFaderSingleton::fadeTo(float alpha, float seconds) {
+    if (!screenFadeTexture && FaderReferenceSetup::ourFaderReference)
+        screenFadeTexture = FaderReferenceSetup::ourFaderReference->faderRawImage;
+    if (!screenFadeTexture || FaderReferenceSetup::applicationIsQuiting) return;
+    screenFadeTexture->crossFadeAlpha(alpha, seconds, true);
+}
+
+void ScreenFaderSingleton::FadeAndLoadLevelFaster() {
+    invoke("FadeOut", 0);
+    invoke("LoadLevel", 0.5);
+    invoke("FadeIn", 0.5);
+}
+
+void ScreenFaderSingleton::FadeAndGoBack() {
+    invoke("FadeOut", 0);
+    invoke("ReturnToPreviousScene", 0.5);
+    invoke("FadeIn", 0.5);
+}
+
+void ScreenFaderSingleton::FadeAndQuitApplication() {
+    invoke("FadeOut", 0);
+    invoke("ExitApplication", 1.25);
+}
+
+void ScreenFaderSingleton::FadeAndLoadLevel() {
+    invoke("FadeOut", 3.5);
+    invoke("LoadLevel", 4.0);
+    invoke("FadeIn", 4.0);
+}
+
+void ScreenFaderSingleton::FadeAndReloadLevel() {
+    invoke("FadeOut", 0);
+    invoke("ReloadCurrentLevel", 1.25);
+    invoke("FadeIn", 2.25);
+}
+
+void ScreenFaderSingleton::FadeAndLoadPreviousLevel() {
+    invoke("FadeOut", 0);
+    invoke("ReturnToPreviousScene", 1.25);
+    invoke("FadeIn", 2.25);
+}
+
+void ScreenFaderSingleton::DelayedFadeOut() { invoke("FadeOut", 1.1); }
+
+void ScreenFaderSingleton::LoadLevel() {
+    if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
+    if (!NextSceneName.empty())
+        engine().loadScene(NextSceneName);
+    else if (engine().sceneIndex(engine().activeScene()) == 0)
+        engine().loadScene(1);
+}
+
+void ScreenFaderSingleton::ReturnToPreviousScene() {
+    if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
+    if (PrevSceneName.empty()) return;
+    // Until the home screen exists, going back from a match starts a fresh one.
+    if (!engine().hasScene(PrevSceneName))
+        engine().loadScene(engine().activeScene());
+    else
+        engine().loadScene(PrevSceneName);
+}
+
+void ScreenFaderSingleton::ReloadCurrentLevel() {
+    if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
+    engine().loadScene(engine().sceneIndex(engine().activeScene()));
+}
+
+void ScreenFaderSingleton::ExitApplication() {
+    if (AdsHandler::Instance) {
+        AdsHandler::Instance->DestoryBannerAds();
+        AdsHandler::Instance->DestoryDilogueBannerAds();
+    }
+    engine().requestQuit();
+}
+
+void ScreenFaderSingleton::LoadGoogleAd() {
+    if (AdsHandler::Instance) AdsHandler::Instance->ShowAdmobInterstialAds();
+}
+
+}  // namespace irorov

@@ -1,0 +1,54 @@
+#pragma once
+// Scene changes with a fade: the target scene names and the fade operations, whose steps are
+// delayed calls on this persistent object so they outlive the scene that asked for them.
+#include <string>
+
+#include "screens/singleton.h"
+
+namespace irorov {
+
+class RawImage;
+
+class ScreenFaderSingleton : public Singleton<ScreenFaderSingleton> {
+public:
+    static std::string typeName() { return "ScreenFaderSingleton"; }
+    RawImage* screenFadeTexture = nullptr;
+    float fadeInDuration = 0.5f;
+    float fadeOutDuration = 0.5f;
+    float fadeInAlpha = 0;
+    float fadeOutAlpha = 1;
+    Template faderPrefab;
+    std::string PrevSceneName;
+    std::string NextSceneName;
+
+    ScreenFaderSingleton();
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    void setNextSceneName(const std::string& name) { NextSceneName = name; }
+    void setPrevSceneName(const std::string& name) { PrevSceneName = name; }
+    void FadeAndLoadLevelFaster();
+    void FadeAndGoBack();
+    void FadeAndQuitApplication();
+    void FadeAndLoadLevel();
+    void FadeAndReloadLevel();
+    void FadeAndLoadPreviousLevel();
+    void DelayedFadeOut();
+    void FadeOut();
+    void FadeIn();
+    void LoadLevel();
+    void ReturnToPreviousScene();
+    void ReloadCurrentLevel();
+    void ExitApplication();
+    void LoadGoogleAd();
+    void DebugSpawn() {}
+    void PauseGame() {}
+
+private:
+    void fadeTo(float alpha, float seconds);
+};
+
+}  // namespace irorov

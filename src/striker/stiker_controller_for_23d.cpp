@@ -1,0 +1,243 @@
+// Set-up, placement, grab, pull and shot; preparation of each turn; the robot's entry points.
+#include "striker/stiker_controller_for_23d.h"
+
+#include <cmath>
+
+#include "audio/audio_manager.h"
+#include "match/game_manager_3d.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+#include "robot/robot_manager.h"
+#include "striker/striker_anim.h"
+
+namespace irorov {
+
+StikerControllerFor23D::StikerControllerFor23D() {
+    method("whiteDisableBanner", [this] { whiteDisableBanner(); });
+    method("blackDisableBanner", [this] { blackDisableBanner(); });
+    method("hideTurnOfPlayer", [this] { hideTurnOfPlayer(); });
+    method("downSliderChange", [this] { downSliderChange(); });
+    method("upSliderChange", [this] { upSliderChange(); });
+    method("stopAudio", [this] { stopAudio(); });
+    method("stopStriker", [this] { stopStriker(); });
+}
+
+StikerControllerFor23D::~StikerControllerFor23D() {
+    if (InstanceFor23D == this) InstanceFor23D = nullptr;
+}
+
+RawImage* StikerControllerFor23D::handleImage(Slider* s) const {
+    return s && s->handle ? s->handle->getInChildren<RawImage>() : nullptr;
+}
+
+void StikerControllerFor23D::start() {
+    if (RawImage* h = handleImage(DownS)) h->texture = TemporaryGameVars::Player1Striker;
+    if (RawImage* h = handleImage(UpS)) h->texture = TemporaryGameVars::Player2Striker;
+
+    if (RobotManager* robot = RobotManager::Instance) {
+        Renderer* mine = object().get<Renderer>();
+        GameManager3D* gm = GameManager3D::instance;
+        Renderer* q = gm && gm->queen ? gm->queen->get<Renderer>() : nullptr;
+        robot->SpeareRadius = mine ? mine->boundsExtents().x : 0;
+        robot->KukriRadius = q ? q->boundsExtents().x : 0;
+        robot->numberOfanglePosition = 1000;
+        radius = robot->SpeareRadius;
+        if (gm && gm->queen) pos = gm->queen->position();
+        radius1 = robot->KukriRadius + 0.03f;
+    }
+    audioSource = object().getAll<AudioSource>();
+    if (audioSource.size() > 0) audioSource[0]->playOnAwake = false;
+    if (audioSource.size() > 1) {
+        audioSource[1]->clip = AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
+        audioSource[1]->playOnAwake = false;
+        audioSource[1]->loop = true;
+    }
+    timeplay = totalTime;
+    if (!InstanceFor23D) InstanceFor23D = this;
+    rb = object().get<RigidBody>();
+    col = object().get<Collider>();
+    if (rotateScript3D) rotateScript3D->DisableRotate();
+    object().setActive(false);
+    if (dotParent)
+        for (Object* d : dotParent->children()) dots.push_back(d);
+    auto texture = [](Object* o, const Texture* t) {
+        if (Renderer* r = o ? o->get<Renderer>() : nullptr) r->material.mainTexture = t;
+    };
+    texture(strikerEnable, TemporaryGameVars::Player1Striker);
+    texture(strikerDisable, TemporaryGameVars::Player2Striker);
+    if (strikerEnable && sliderPosDown) {
+        Vec3 from = strikerEnable->position();
+        if (auto* a = strikerEnable->get<strikerAnim>())
+            a->startStrikerAnim(from, sliderPosDown->position(), true, strikeDirection);
+        if (strikerDisable && UpS && UpS->handle)
+            if (auto* b = strikerDisable->get<strikerAnim>())
+                b->startStrikerAnim(from, UpS->handle->position(), false, strikeDirection);
+    }
+    showTurnOfPlayer("Turn Of Player1");
+}
+
+// ---- placement -----------------------------------------------------------------------------
+
+void StikerControllerFor23D::downSliderChange() {
+    if (!isStrikerSet || strikeDirection != Direction::Down || !sliderPosDown || !DownS || !DownS->handle) return;
+    Vec3 p = sliderPosDown->position();
+    sliderPosDown->setPosition({DownS->handle->position().x, p.y, p.z});
+    object().setPosition(sliderPosDown->position());
+}
+
+void StikerControllerFor23D::upSliderChange() {
+    if (!isStrikerSet || strikeDirection != Direction::Up || !sliderPosUp || !UpS || !UpS->handle) return;
+    Vec3 p = sliderPosUp->position();
+    sliderPosUp->setPosition({UpS->handle->position().x, p.y, p.z});
+    object().setPosition(sliderPosUp->position());
+}
+
+// ---- grab, pull, release -------------------------------------------------------------------
+
+void StikerControllerFor23D::MouseButtonDownProcess(Vec3 CurrPos) {
+    startTouchPos = CurrPos;
+    Vec3 back = object().rotation() * Vec3{0, 0, -1};
+    RaycastHit hit;
+    if (Physics::raycast(CurrPos, back, INFINITY, Physics::defaultLayers, true, hit) && hit.object == &object() &&
+        rotateScript3D && rotateScript3D->isRotate) {
+        isTouched = true;
+        if (Circle) Circle->setPosition(object().position());
+    }
+}
+
+void StikerControllerFor23D::MouseButtonProcess(Vec3 CurrPos) {
+    if (!isTouched) return;
+    Vec3 pull = startTouchPos - CurrPos;
+    SetTrajectoryPoints(object().position(), pull);
+    if (forcePos.sqrMagnitude() < 0.15f) {
+        if (rotateScript3D && !rotateScript3D->isRotate) rotateScript3D->EnableRotate();
+        hideDots();
+    } else if (rotateScript3D && rotateScript3D->isRotate) {
+        rotateScript3D->DisableRotate();
+    }
+}
+
+void StikerControllerFor23D::SetTrajectoryPoints(Vec3 posStart, Vec3 direction) {
+    forcePos = calculatForce(direction);
+    float theta = std::atan2(direction.z, direction.x) * 57.29578f;
+    if (Arrow) Arrow->setLocalEulerAngles({0, 0, theta - 90});
+    float c = 0;
+    float rad = theta * 0.017453292f;
+    for (Object* dot : dots) {
+        c += 0.1f;
+        dot->setPosition({posStart.x + 3 * c * std::cos(rad), 1.2f, posStart.z + 3 * c * std::sin(rad)});
+        dot->setActive(true);
+    }
+    float s = clampf(direction.sqrMagnitude(), 0, 2);
+    if (Circle) Circle->setLocalScale({s + 0.3f, s + 0.3f, 1});
+    findDirection(direction);
+}
+
+Vec3 StikerControllerFor23D::calculatForce(Vec3 direction) {
+    float m = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    float theta = std::atan2(direction.z, direction.x);
+    m = clampf(m, 0, 2);
+    float t = theta * 57.29578f * 0.017453292f;
+    return {m * std::cos(t), 0, m * std::sin(t)};
+}
+
+void StikerControllerFor23D::MouseButtonUpProcess() {
+    releaseAllKukri();
+    if (!isTouched) return;
+    isAllKukriStop = false;
+    if (forcePos.sqrMagnitude() > 0.15f) {
+        if (GameManager3D::instance) GameManager3D::instance->AllCarrommenUnFreeze();
+        forcePos = forcePos / 0.017f;
+        if (rb) rb->addForce(forcePos * factor, ForceMode::Force);
+        if (col && col->isTrigger()) col->setTrigger(false);
+        if (rb) rb->setConstraints(Constraints::FreezeRotation);
+        isStrikerSet = false;
+        if (playTimeAudio) {
+            if (AudioManager::instance) AudioManager::instance->stopsfx_clock_LOOP();
+            playTimeAudio = false;
+        }
+        if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
+    } else if (rotateScript3D && !rotateScript3D->isRotate) {
+        rotateScript3D->EnableRotate();
+    }
+    isTouched = false;
+    if (Circle) Circle->setLocalScale({0, 0, 0});
+    hideDots();
+}
+
+void StikerControllerFor23D::hideDots() {
+    for (Object* d : dots) d->setActive(false);
+}
+
+void StikerControllerFor23D::releaseAllKukri() {
+    if (!GameManager3D::instance) return;
+    for (Object* o : GameManager3D::instance->AllCarrommen)
+        if (auto* body = o->get<RigidBody>()) body->setConstraints(Constraints::None);
+}
+
+// The robot's aim helper; the robot's shot search fills it in.
+void StikerControllerFor23D::findDirection(Vec3) {}
+
+void StikerControllerFor23D::Faul() {
+    if (GameManager3D::instance) GameManager3D::instance->showFaulImage();
+}
+
+// ---- preparation of a turn -----------------------------------------------------------------
+
+void StikerControllerFor23D::prepareStriker(Direction dir) {
+    bool down = dir == Direction::Down;
+    if (Renderer* r = object().get<Renderer>())
+        r->material.mainTexture = down ? TemporaryGameVars::Player1Striker : TemporaryGameVars::Player2Striker;
+    if (rotateScript3D) rotateScript3D->CanHit = true;
+    if (DownS) DownS->interactable = down;
+    if (UpS) UpS->interactable = !down;
+    if (sliderDownBg) sliderDownBg->sprite = Sprite::whole(down ? sliderEnable : sliderDisable);
+    if (sliderUpBg) sliderUpBg->sprite = Sprite::whole(down ? sliderDisable : sliderEnable);
+    if (RawImage* h = handleImage(DownS)) h->color.a = down ? 1.0f : 0.5f;
+    if (RawImage* h = handleImage(UpS)) h->color.a = down ? 0.5f : 1.0f;
+    isStrikerSet = true;
+    object().setActive(true);
+    strikeDirection = dir;
+    Object* mark = down ? sliderPosDown : sliderPosUp;
+    if (mark) object().setPosition(mark->position());
+    if (rb) rb->setVelocity({0, 0, 0});
+    object().setLocalEulerAngles({-90, 0, 0});
+    if (rotateScript3D && !rotateScript3D->isRotate) rotateScript3D->EnableRotate();
+    timeplay = totalTime;
+    if (GameManager3D* gm = GameManager3D::instance) {
+        gm->iswhitenikli = false;
+        gm->isblacknikli = false;
+    }
+    Global::SameTimePocketedPicesList.clear();
+}
+
+void StikerControllerFor23D::DirectionDown() { prepareStriker(Direction::Down); }
+
+void StikerControllerFor23D::DirectionUp() {
+    prepareStriker(Direction::Up);
+    if (TemporaryGameVars::isPlayWithRobot) startUpRobot();
+}
+
+void StikerControllerFor23D::startUpRobot() {
+    if (RobotManager::Instance) RobotManager::Instance->setTurnOfRobot(true, Direction::Up);
+}
+
+void StikerControllerFor23D::startDownRobot() {
+    if (RobotManager::Instance) RobotManager::Instance->setTurnOfRobot(true, Direction::Down);
+}
+
+void StikerControllerFor23D::setRobotSlider(Direction dir) {
+    if (dir != Direction::Down && dir != Direction::Up) return;
+    if (DownS) DownS->interactable = false;
+    if (UpS) UpS->interactable = false;
+    bool down = dir == Direction::Down;
+    if (RawImage* h = handleImage(DownS)) h->color.a = down ? 1.0f : 0.5f;
+    if (RawImage* h = handleImage(UpS)) h->color.a = down ? 0.5f : 1.0f;
+}
+
+}  // namespace irorov

@@ -1,0 +1,111 @@
+#pragma once
+// The striker: placement on the baseline, grab, pull and shot; the turn loop with its clock and
+// rest detection; turn resolution for both games; the preparation of each turn.
+#include <string>
+#include <vector>
+
+#include "match/game_settings.h"
+#include "platform/core/behaviour.h"
+#include "platform/math/vec.h"
+
+namespace irorov {
+
+class AudioSource;
+class Collider;
+class Image;
+class RawImage;
+class RigidBody;
+class RotateScript3D;
+class Slider;
+class Text;
+
+class StikerControllerFor23D : public Behaviour {
+public:
+    using Direction = irorov::Direction;
+    static inline StikerControllerFor23D* InstanceFor23D = nullptr;
+
+    Object* Arrow = nullptr;
+    Object* Circle = nullptr;
+    Direction strikeDirection = Direction::Down;
+    Object* sliderPosDown = nullptr;
+    Object* sliderPosUp = nullptr;
+    bool isStrikerSet = false;
+    bool isAllKukriStop = false;
+    const Texture* sliderEnable = nullptr;
+    const Texture* sliderDisable = nullptr;
+    Image* sliderDownBg = nullptr;
+    Image* sliderUpBg = nullptr;
+    Slider* DownS = nullptr;
+    Slider* UpS = nullptr;
+    RotateScript3D* rotateScript3D = nullptr;
+    bool isTouched = false;
+    Vec3 startTouchPos{};
+    Vec3 endTouchPos{};
+    float totalTime = 5;
+    float timeplay = 0;
+    RigidBody* rb = nullptr;
+    Collider* col = nullptr;
+    Vec3 forcePos{};
+    float factor = 30;
+    bool issetDir = false;
+    Object* dotParent = nullptr;
+    std::vector<Object*> dots;
+    Object* strikerEnable = nullptr;
+    Object* strikerDisable = nullptr;
+    std::vector<AudioSource*> audioSource;
+    Object* TurnOfPlayer = nullptr;
+    float radius = 0;
+    float radius1 = 0;
+    Vec3 pos{};
+    bool playTimeAudio = false;
+    Object* Triggerobj = nullptr;
+
+    StikerControllerFor23D();
+    ~StikerControllerFor23D() override;
+    void start() override;
+    void update() override;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+    void onCollisionEnter(const Collision& c) override;
+
+    void MouseButtonDownProcess(Vec3 CurrPos);
+    void MouseButtonProcess(Vec3 CurrPos);
+    void MouseButtonUpProcess();
+    void Example();
+    void SetStrikeDirection();
+    void SetStrikeDirectionWithScore();
+    void whiteDisableBanner();
+    void blackDisableBanner();
+    void DirectionDown();
+    void DirectionUp();
+    void startDownRobot();
+    void startUpRobot();
+    void setRobotSlider(Direction dir);
+    void SetTrajectoryPoints(Vec3 posStart, Vec3 direction);
+    Vec3 calculatForce(Vec3 direction);
+    void downSliderChange();
+    void upSliderChange();
+    void stopAudio();
+    void stopStriker();
+    void Faul();
+    void stopAllKukri();
+    void releaseAllKukri();
+    void findDirection(Vec3 dir);
+    void showTurnOfPlayer(const std::string& txt);
+    void hideTurnOfPlayer();
+
+    // Whether a resolution routine is waiting to run.
+    bool resolutionPending() const { return resolutionPending_; }
+
+private:
+    Routine resolution();
+    void prepareStriker(Direction dir);
+    // The hand-over after a resolution; `next` is the next shooter's baseline.
+    void handOver(Direction next);
+    void hideDots();
+    void removeQueenEntry(bool logFound, const char* mark);
+    RawImage* handleImage(Slider* s) const;
+    bool resolutionPending_ = false;
+};
+
+}  // namespace irorov

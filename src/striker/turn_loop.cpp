@@ -1,0 +1,202 @@
+// The striker's every-frame life: clock, rest detection, start of the resolution, its sounds,
+// the overlap check while placing and the pocket brake.
+#include "audio/audio_manager.h"
+#include "match/game_manager_3d.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "robot/robot_manager.h"
+#include "striker/stiker_controller_for_23d.h"
+#include "striker/striker_anim.h"
+
+namespace irorov {
+
+void StikerControllerFor23D::update() {
+    const float dt = float(engine().time().deltaTime);
+    AudioManager* am = AudioManager::instance;
+    GameManager3D* gm = GameManager3D::instance;
+
+    // 1. Sliding sound.
+    if (TemporaryGameVars::isSoundPlay && rb && audioSource.size() > 1) {
+        float v = rb->velocity().magnitude();
+        AudioSource* slide = audioSource[1];
+        if (v > 0.5f) {
+            slide->setVolume(v * dt * 0.3f);
+            if (!slide->isPlaying()) slide->play();
+        } else if (slide->isPlaying()) {
+            slide->stop();
+        }
+    }
+
+    // 2. Turn clock.
+    if (isStrikerSet) {
+        if (!TemporaryGameVars::isPause) timeplay -= dt;
+        if (gm) {
+            float frac = totalTime > 0 ? timeplay / totalTime : 0;
+            bool down = strikeDirection == Direction::Down;
+            if (gm->Player_01) gm->Player_01->fillAmount = down ? frac : 0;
+            if (gm->Player_02) gm->Player_02->fillAmount = down ? 0 : frac;
+        }
+        if (timeplay < 7) {
+            if (!playTimeAudio && !TemporaryGameVars::isPause) {
+                if (am) am->playsfx_clock_LOOP();
+                playTimeAudio = true;
+            } else if (playTimeAudio && TemporaryGameVars::isPause) {
+                if (am) am->stopsfx_clock_LOOP();
+                playTimeAudio = false;
+            }
+        } else if (playTimeAudio) {
+            if (am) am->stopsfx_clock_LOOP();
+            playTimeAudio = false;
+        }
+        if (timeplay <= 0) {
+            if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
+            if (Circle) Circle->setLocalScale({0, 0, 0});
+            timeplay = totalTime;
+            if (UpS) UpS->interactable = false;
+            if (DownS) DownS->interactable = false;
+            isStrikerSet = false;
+            isTouched = false;
+            issetDir = true;
+            hideDots();
+        }
+    }
+
+    // 3. Motion and rest.
+    float s = rb ? rb->velocity().sqrMagnitude() : 0;
+    if (double(s) >= 0.015) {
+        if (double(s) < 0.07 && rb) rb->setConstraints(Constraints::None);
+    } else {
+        if (!isStrikerSet) {
+            if (isAllKukriStop) {
+                issetDir = true;
+            } else if (!gm || gm->AllCarrommen.empty()) {
+                isAllKukriStop = true;
+            } else {
+                size_t resting = 0;
+                for (Object* o : gm->AllCarrommen) {
+                    RigidBody* body = o->get<RigidBody>();
+                    if (!body || double(body->velocity().sqrMagnitude()) < 0.015) ++resting;
+                }
+                if (resting == gm->AllCarrommen.size()) isAllKukriStop = true;
+            }
+        } else if (rotateScript3D && rotateScript3D->CanHit) {
+            bool robot = RobotManager::Instance && RobotManager::Instance->turnOfRobot;
+            Input* in = engine().system<Input>();
+            Camera* cam = Camera::main();
+            if (!robot && in && cam) {
+                Vec3 world = cam->windowToWorld(in->pointerPosition(), 0);
+                if (in->pointerPressed()) MouseButtonDownProcess(world);
+                if (in->pointerHeld()) MouseButtonProcess(world);
+                if (in->pointerReleased()) MouseButtonUpProcess();
+            }
+        }
+    }
+
+    // 4. Resolution start.
+    if (issetDir && !resolutionPending_) {
+        if (playTimeAudio) {
+            if (am) am->stopsfx_clock_LOOP();
+            playTimeAudio = false;
+        }
+        Example();
+    }
+}
+
+void StikerControllerFor23D::Example() {
+    resolutionPending_ = true;
+    startRoutine(resolution());
+}
+
+Routine StikerControllerFor23D::resolution() {
+    stopAllKukri();
+    co_await waitSeconds(2);
+    resolutionPending_ = false;
+    if (TemporaryGameVars::isPlayWithScore)
+        SetStrikeDirectionWithScore();
+    else
+        SetStrikeDirection();
+}
+
+void StikerControllerFor23D::stopAllKukri() {
+    if (!GameManager3D::instance) return;
+    for (Object* o : GameManager3D::instance->AllCarrommen)
+        if (auto* body = o->get<RigidBody>())
+            body->setConstraints(Constraints::FreezePositionX | Constraints::FreezePositionZ | Constraints::FreezeRotation);
+}
+
+void StikerControllerFor23D::showTurnOfPlayer(const std::string& txt) {
+    if (!TurnOfPlayer) return;
+    TurnOfPlayer->setActive(true);
+    if (Text* t = TurnOfPlayer->getInChildren<Text>()) t->text = txt;
+    invoke("hideTurnOfPlayer", 1.5);
+}
+
+void StikerControllerFor23D::hideTurnOfPlayer() {
+    if (TurnOfPlayer) TurnOfPlayer->setActive(false);
+}
+
+void StikerControllerFor23D::whiteDisableBanner() {
+    if (GameManager3D::instance && GameManager3D::instance->QueenBannerPlayer1)
+        GameManager3D::instance->QueenBannerPlayer1->setActive(false);
+}
+
+void StikerControllerFor23D::blackDisableBanner() {
+    if (GameManager3D::instance && GameManager3D::instance->QueenBannerPlayer2)
+        GameManager3D::instance->QueenBannerPlayer2->setActive(false);
+}
+
+void StikerControllerFor23D::stopAudio() {
+    if (audioSource.size() > 1) audioSource[1]->pause();
+}
+
+void StikerControllerFor23D::stopStriker() {
+    if (rb) rb->setConstraints(Constraints::FreezeAll);
+    if (col && !col->isTrigger()) col->setTrigger(true);
+}
+
+void StikerControllerFor23D::onTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (isStrikerSet && (o.tag == "Carrommen" || o.tag == "Queen")) {
+        if (rotateScript3D) rotateScript3D->CanHit = false;
+        Triggerobj = &o;
+    }
+    if (o.tag == "Pocket" && rb && rb->velocity().magnitude() > 20) rb->setVelocity(rb->velocity() * 0.3f);
+}
+
+void StikerControllerFor23D::onTriggerExit(Collider& other) {
+    Object& o = other.object();
+    if (isStrikerSet && (o.tag == "Carrommen" || o.tag == "Queen") && &o == Triggerobj && rotateScript3D)
+        rotateScript3D->CanHit = true;
+}
+
+void StikerControllerFor23D::onCollisionEnter(const Collision& c) {
+    AudioManager* am = AudioManager::instance;
+    if (!c.other || audioSource.empty() || !am) return;
+    const std::string& tag = c.other->tag;
+    AudioSource* fx = audioSource[0];
+    int id;
+    if (tag == "Carrommen" || tag == "Queen") {
+        fx->setVolume((c.body ? c.body->velocity().magnitude() : 0) * float(engine().time().deltaTime) * 2);
+        if (!(fx->volume() > 0.005f) || !TemporaryGameVars::isSoundPlay) return;
+        id = am->sfx_striker_hits_puck_1Id;
+    } else if (tag == "boundry") {
+        fx->setVolume((rb ? rb->velocity().magnitude() : 0) * float(engine().time().deltaTime) * 2);
+        if (!TemporaryGameVars::isSoundPlay) return;
+        id = am->sfx_puck_hits_edge_1Id;
+    } else {
+        return;
+    }
+    if (NativeAudio::isPlaying(id)) {
+        NativeAudio::pause(id);
+        NativeAudio::seek(id, 0);
+    }
+    NativeAudio::play(id);
+    NativeAudio::setVolume(id, fx->volume(), -1);
+}
+
+}  // namespace irorov
