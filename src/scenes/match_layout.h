@@ -10,6 +10,9 @@ constexpr float kCameraSize = 10.35f;  // half the view's height in world units
 constexpr float kBaselineZ = 3.45f;
 constexpr float kBaselineHalfLength = 3.18f;
 constexpr float kDisplayStrikerY = 0.3f;
+// Trays and queen markers sit above the board, so that a pocketed piece gliding there rises out
+// of its pocket and passes over the other pockets instead of dropping into them.
+constexpr float kTrayHeight = 1.0f;
 constexpr float kTurnTime = 15;  // seconds for a stroke, as in tournaments
 constexpr int kTrajectoryDots = 10;
 constexpr float kReturnSpotRadius = 0.2f;

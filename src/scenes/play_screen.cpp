@@ -173,10 +173,10 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     // Tray anchors.
     Object& whiteTray = e.create("WhitePlayer");
     Vec3 wt = cam->referenceToWorld(ml::kTray1);
-    whiteTray.setPosition({wt.x, bf::kPieceRestY, wt.z});
+    whiteTray.setPosition({wt.x, ml::kTrayHeight, wt.z});
     Object& blackTray = e.create("BlackPlayer");
     Vec3 bt = cam->referenceToWorld(ml::kTray2);
-    blackTray.setPosition({bt.x, bf::kPieceRestY, bt.z});
+    blackTray.setPosition({bt.x, ml::kTrayHeight, bt.z});
 
     // The striker and its places on the baselines.
     Object& striker = e.create("Striker");
@@ -263,6 +263,8 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
                   bottom ? "Player 1" : "Player 2", 24, cream);
         marker = &kit::image(e, hudObj, bottom ? "QueenOfPlayerW" : "QueenOfPlayerB", markerAt, {56, 56},
                              "Texture/ui/queen_marker");
+        Vec3 m = marker->object().position();
+        marker->object().setPosition({m.x, ml::kTrayHeight, m.z});
         marker->object().setActive(false);
     };
     playerCorner(ml::kClock1, ml::kCount1, ml::kQueenMarker1, true, gm.Player_01, gm.PunkofPlayerW, gm.QueenOfPlayerW,

@@ -1,0 +1,126 @@
+// The program as a user runs it: options, exit codes, headless runs, replays.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "app/command_line.h"
+
+namespace irorov {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string err;
+};
+
+std::string tmp(const std::string& name) { return ::testing::TempDir() + "irorov_" + name; }
+
+std::string slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
+
+Outcome run(const std::string& args) {
+    std::string errFile = tmp("stderr.txt");
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + IROROV_BINARY + " " + args +
+                      " >/dev/null 2>" + errFile;
+    int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(errFile)};
+}
+
+const std::string kData = std::string(IROROV_SOURCE_DIR) + "/tests/data/";
+
+TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
+    std::string err;
+    auto o = parseCommandLine({"--headless", "--seconds", "2.5", "--screenshot", "1", "a.png", "--mode", "score"}, err);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->screenshotFile, "a.png");
+    EXPECT_EQ(o->mode, "score");
+    struct Bad {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"--frobnicate"}, "unknown option: --frobnicate"},
+        {{"--seconds"}, "--seconds needs a number of seconds"},
+        {{"--seconds", "soon"}, "--seconds: not a number of seconds: soon"},
+        {{"--mode", "solo"}, "--mode: expected count, score or robot, got solo"},
+        {{"--screenshot", "1"}, "--screenshot needs a file name after the time"},
+        {{"--seed", "-3"}, "--seed: not a whole number: -3"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(parseCommandLine(b.args, err));
+        EXPECT_EQ(err, b.message);
+    }
+}
+
+TEST(Program, BadArgumentsAndFilesExitWithTwoAndSayWhere) {
+    EXPECT_EQ(run("--help").code, 0);
+    Outcome r = run("--bogus");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("unknown option: --bogus"), std::string::npos);
+    write(tmp("bad_input.txt"), "0.5 press 0 0\n# fine so far\n0.7 jump 1 2\n");
+    r = run("--headless --input " + tmp("bad_input.txt"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("bad_input.txt:3: unknown event 'jump'"), std::string::npos) << r.err;
+    write(tmp("bad_board.txt"), "White 0 1\nWhite 9 9\n");
+    r = run("--headless --board " + tmp("bad_board.txt"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("bad_board.txt:2: position outside the board"), std::string::npos) << r.err;
+    r = run("--headless --input /nonexistent/file.txt");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("/nonexistent/file.txt: cannot open input file"), std::string::npos);
+    EXPECT_EQ(run("--headless --scene Nowhere --seconds 1").code, 2);
+}
+
+TEST(Program, HeadlessScreenshotIsAPicture) {
+    std::string shot = tmp("shot.png");
+    std::remove(shot.c_str());
+    EXPECT_EQ(run("--headless --seconds 2 --screenshot 1 " + shot).code, 0);
+    std::string png = slurp(shot);
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+// The same input gives the same log and the same end state; a recording replays to both.
+TEST(Program, RunsRepeatAndRecordingsReplay) {
+    std::string args = "--headless --seconds 9 --input " + kData + "winning_shots.txt --board " + kData +
+                       "winning_board.txt";
+    ASSERT_EQ(run(args + " --log " + tmp("a.log") + " --dump-state " + tmp("a.json") + " --record " + tmp("rec.txt")).code, 0);
+    ASSERT_EQ(run(args + " --log " + tmp("b.log") + " --dump-state " + tmp("b.json")).code, 0);
+    EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("b.log")));
+    EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("b.json")));
+    EXPECT_NE(slurp(tmp("a.log")).find("Queen nikli"), std::string::npos);
+    ASSERT_EQ(run("--headless --seconds 9 --board " + kData + "winning_board.txt --input " + tmp("rec.txt") +
+                  " --log " + tmp("c.log") + " --dump-state " + tmp("c.json"))
+                  .code,
+              0);
+    EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("c.log")));
+    EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("c.json")));
+}
+
+// Two real shots: the queen, then the last white man, which covers it and wins.
+TEST(Program, ScriptedMatchReachesItsWinner) {
+    ASSERT_EQ(run("--headless --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
+                  "winning_board.txt --log " + tmp("win.log") + " --dump-state " + tmp("win.json"))
+                  .code,
+              0);
+    std::string state = slurp(tmp("win.json"));
+    EXPECT_NE(state.find("\"winner\": \"Player 1\""), std::string::npos) << state;
+    EXPECT_NE(state.find("\"isQueenCoved\": true"), std::string::npos);
+    std::string log = slurp(tmp("win.log"));
+    for (const char* line : {"Queen nikli", "kukri 1 thi nikli", "White kukri nikli", "check Winner"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace irorov
