@@ -68,7 +68,9 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::destroy(Object& obj) {
-    if (!inFrame_) {
+    // Outside a frame an object goes at once, unless a build or a creation hook is running: then
+    // callers up the stack still hold it, and it goes at the end of the next frame.
+    if (!inFrame_ && buildDepth_ == 0 && hookDepth_ == 0) {
         removeObjectNow(obj);
         return;
     }
@@ -142,6 +144,12 @@ void Engine::removeDestroyed() {
 // ---- behaviours ----------------------------------------------------------------------------
 
 void Engine::behaviourLiveChanged(Behaviour& b, bool live) {
+    ++hookDepth_;
+    liveChanged(b, live);
+    --hookDepth_;
+}
+
+void Engine::liveChanged(Behaviour& b, bool live) {
     if (live) {
         if (!b.awoken_) {
             if (buildDepth_ > 0) {
@@ -375,8 +383,12 @@ void Engine::frame(double dt, double unscaledDt) {
     time_.unscaledDeltaTime = unscaledDt;
     time_.unscaledTime += unscaledDt;
 
-    // 1. Input.
+    // 1. Input. Behaviours that became live since the last frame get their before-first-frame
+    //    hook before they meet the physics, so a hook that resets state cannot undo this
+    //    frame's physics events.
     for (auto& s : systems_) s->readInput(*this);
+    flushAwake();
+    runStarts();
 
     // 2. Physics at its fixed step, catching up on the frame time; events are delivered by the
     //    system after each step.

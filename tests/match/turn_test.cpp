@@ -1,0 +1,149 @@
+// The turn's timing and touch rules: what the other parts rely on.
+#include <gtest/gtest.h>
+
+#include "match/kukri_script_3d.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "striker/striker_anim.h"
+#include "support/match_fixture.h"
+
+namespace irorov {
+namespace {
+
+using testing::Match;
+
+// Pushes pointer events at world points, one frame each.
+void drag(Match& m, std::initializer_list<Vec3> points) {
+    Input& in = *m.engine().system<Input>();
+    Camera& cam = *Camera::main();
+    bool first = true;
+    for (Vec3 p : points) {
+        in.push({first ? InputKind::Press : InputKind::Move, cam.worldToWindow(p)});
+        first = false;
+        m.headless().frames(1);
+    }
+    in.push({InputKind::Release, cam.worldToWindow(*(points.end() - 1))});
+    m.headless().frames(1);
+}
+
+// Game seconds until `done` holds, stepping whole frames.
+template <class F>
+double timeUntil(Match& m, F done, double limit = 10) {
+    double start = m.engine().time().time;
+    while (!done() && m.engine().time().time - start < limit) m.headless().frames(1);
+    return m.engine().time().time - start;
+}
+
+TEST(Turn, PocketedPieceGlidesOneSecondAfterItFallsAndIsFiledAtTheTray) {
+    Match m;
+    Object& white = m.onBoard("White");
+    m.pocket(white);
+    auto* k = white.get<KukriScript3D>();
+    double wait = timeUntil(m, [&] { return k->isStartAnim; });
+    EXPECT_NEAR(wait, 1.0, 1.0 / 60 + 1e-6);
+    Vec3 from = white.position();
+    m.headless().frames(1);
+    EXPECT_NEAR(Vec3::distance(from, white.position()), 40.0 / 60, 1e-3);  // 40 units a second
+    timeUntil(m, [&] { return !white.activeSelf(); });
+    EXPECT_EQ(m.gm().WhiteCarrommen.size(), 1u);
+    EXPECT_EQ(m.gm().nikleliKukrio.size(), 1u);
+    EXPECT_LT(Vec3::distance(white.position(), m.engine().find("WhitePlayer")->position()), 1e-3);
+}
+
+TEST(Turn, ResolutionTwoSecondsAfterRestThenAHandOverGlide) {
+    Match m;
+    m.sc().timeplay = 0.0001f;
+    m.headless().frames(1);  // timeout: the turn ends without a shot
+    ASSERT_TRUE(m.sc().issetDir);
+    double resolved = timeUntil(m, [&] { return !m.sc().issetDir; });
+    EXPECT_NEAR(resolved, 2.0, 3.0 / 60);
+    EXPECT_TRUE(m.headless().logged("Turn Of Player2") || m.sc().TurnOfPlayer->activeSelf());
+    // Player 1 to player 2: strikerEnable glides from the top handle to the top baseline.
+    auto* glide = m.sc().strikerEnable->get<strikerAnim>();
+    ASSERT_TRUE(m.sc().strikerEnable->activeSelf());
+    double still = timeUntil(m, [&] { return glide->isStartAnim; });
+    EXPECT_NEAR(still, 0.2, 1.0 / 60 + 1e-6);
+    Vec3 a = m.sc().strikerEnable->position();
+    m.headless().frames(1);
+    Vec3 b = m.sc().strikerEnable->position();
+    float step = Vec3::distance(a, b);
+    EXPECT_TRUE(std::fabs(step - 35.0f / 60) < 1e-3 || !m.sc().strikerEnable->activeSelf()) << step;
+    ASSERT_TRUE(m.untilPrepared());
+    EXPECT_FALSE(m.player1Shoots());
+    EXPECT_TRUE(m.sc().UpS->interactable);
+    EXPECT_FALSE(m.sc().DownS->interactable);
+}
+
+TEST(Turn, NoticesHideOnTime) {
+    Match m;
+    m.headless().seconds(2);  // the first turn banner has gone
+    struct Row {
+        const char* what;
+        std::function<void()> show;
+        Object* panel;
+        double seconds;
+    } rows[] = {
+        {"turn banner", [&] { m.sc().showTurnOfPlayer("Turn Of Player2"); }, m.sc().TurnOfPlayer, 1.5},
+        {"foul notice", [&] { m.sc().Faul(); }, m.gm().faulPanel, 2.0},
+    };
+    for (Row& r : rows) {
+        r.show();
+        EXPECT_TRUE(r.panel->activeSelf()) << r.what;
+        double shown = timeUntil(m, [&] { return !r.panel->activeSelf(); });
+        EXPECT_NEAR(shown, r.seconds, 1.0 / 60 + 1e-6) << r.what;
+    }
+}
+
+TEST(Turn, TouchIsRefusedWhileTheStrikerOverlapsAPiece) {
+    Match m("count", "White 0.3 -3.45");
+    ASSERT_FALSE(m.sc().rotateScript3D->CanHit);
+    const float z = -3.45f;
+    drag(m, {{0, 20, z}, {0, 20, z - 1.2f}, {0, 20, z - 2}});
+    EXPECT_TRUE(m.sc().isStrikerSet);  // no shot
+    EXPECT_FALSE(m.sc().isTouched);
+    // Sliding the striker off the piece makes it grabbable again.
+    m.sc().DownS->setValue(0.2f);
+    m.headless().frames(2);
+    EXPECT_TRUE(m.sc().rotateScript3D->CanHit);
+    Vec3 s = m.sc().object().position();
+    drag(m, {{s.x, 20, s.z}, {s.x, 20, s.z - 1.2f}, {s.x, 20, s.z - 2}});
+    EXPECT_FALSE(m.sc().isStrikerSet);  // shot
+    m.headless().frames(1);
+    EXPECT_GT(m.sc().rb->velocity().magnitude(), 20);
+}
+
+TEST(Turn, WeakPullDoesNotShootAndAFullPullIsCapped) {
+    Match m;
+    const float z = -3.45f;
+    drag(m, {{0, 20, z}, {0, 20, z - 0.35f}});  // squared length 0.1225: too weak
+    EXPECT_TRUE(m.sc().isStrikerSet);
+    EXPECT_TRUE(m.sc().rotateScript3D->isRotate);
+    drag(m, {{0, 20, z}, {0, 20, z - 4}});  // twice the longest pull
+    EXPECT_FALSE(m.sc().isStrikerSet);
+    m.headless().frames(1);  // the force acts in the next physics step
+    Vec3 v = m.sc().rb->velocity();
+    // 30 * 2 / 0.017 in continuous-force mode for one step, on the striker's mass.
+    EXPECT_NEAR(v.z, 30 * 2 / 0.017 * (1.0 / 120) / m.sc().rb->mass(), 1.5);
+}
+
+TEST(Turn, ClockTicksBelowSevenSecondsAndStandsStillWhilePaused) {
+    Match m;
+    m.sc().timeplay = 7.05f;
+    m.headless().frames(6);
+    EXPECT_TRUE(m.sc().playTimeAudio);
+    TemporaryGameVars::isPause = true;
+    float at = m.sc().timeplay;
+    m.headless().frames(30);
+    EXPECT_FLOAT_EQ(m.sc().timeplay, at);
+    EXPECT_FALSE(m.sc().playTimeAudio);
+    TemporaryGameVars::isPause = false;
+    m.headless().frames(1);
+    EXPECT_TRUE(m.sc().playTimeAudio);
+    EXPECT_NEAR(m.gm().Player_01->fillAmount, m.sc().timeplay / 15, 1e-6);
+    EXPECT_EQ(m.gm().Player_02->fillAmount, 0);
+}
+
+}  // namespace
+}  // namespace irorov
