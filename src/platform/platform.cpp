@@ -1,8 +1,10 @@
 #include "platform/platform.h"
 
+#include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace irorov {
 
@@ -17,6 +19,9 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
     // the world before the UI.
     engine.addSystem(std::make_unique<RenderSystem>(std::move(video)));
     engine.addSystem(std::make_unique<Input>());
+    // Widgets take the pointer once the input has been read; sound runs silent when headless or muted.
+    engine.addSystem(std::make_unique<UiSystem>());
+    installAudio(engine, o.headless || o.mute);
     engine.addSystem(std::make_unique<PhysicsSystem>());
     return true;
 }

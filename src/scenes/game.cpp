@@ -25,7 +25,7 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
         buildPlayScreen(e, *match);
         match->board.items.clear();  // the set-up is for the first match only
     });
-    engine.registerScene("widgets_demo", [](Engine& e) { void buildWidgetsDemoScene(Engine&); buildWidgetsDemoScene(e); });
+    engine.registerScene("widgets_demo", buildWidgetsDemoScene);
     return true;
 }
 

@@ -11,6 +11,8 @@ struct MatchOptions {
 
 void buildPlaceholderScene(Engine& e);
 void buildPlayScreen(Engine& e, const MatchOptions& options);
+// A look at the UI widgets, pieces and text, for checking the drawing.
+void buildWidgetsDemoScene(Engine& e);
 // The exit dialogue with its own canvas; it survives scene loads.
 void buildExitDialogue(Engine& e);
 

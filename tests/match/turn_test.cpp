@@ -147,3 +147,41 @@ TEST(Turn, ClockTicksBelowSevenSecondsAndStandsStillWhilePaused) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+// A striker that really drops into a pocket is a foul, and comes back to the baseline whole.
+TEST(Turn, PocketedStrikerIsAFoulAndReturnsToPlay) {
+    Match m("count", "tray White 1");
+    // A gentle shot straight down the right edge into the bottom-right pocket.
+    m.sc().DownS->setValue(1.0f);
+    m.headless().frames(1);
+    Vec3 s = m.sc().object().position();
+    Vec3 pocket{4.66f, s.y, -4.66f};
+    Vec3 dir = (pocket - s).normalized();
+    drag(m, {{s.x, 20, s.z}, {s.x - dir.x * 0.6f, 20, s.z - dir.z * 0.6f}});
+    ASSERT_FALSE(m.sc().isStrikerSet);
+    double t = 0;
+    while (!Global::isFaul && t < 5) {
+        m.headless().frames(1);
+        t += 1.0 / 60;
+    }
+    ASSERT_TRUE(Global::isFaul) << "striker at " << m.sc().object().position().x << " " << m.sc().object().position().z;
+    EXPECT_TRUE(m.headless().logged("faul"));
+    EXPECT_TRUE(m.gm().faulPanel->activeSelf());
+    ASSERT_TRUE(m.untilPrepared());
+    EXPECT_EQ(m.gm().WhiteCarrommen.size(), 0u);  // the penalty man went back
+    EXPECT_FALSE(m.player1Shoots());
+    EXPECT_FALSE(m.sc().rb->inHole());
+    EXPECT_NEAR(m.sc().object().position().y, 0.05f, 1e-4);
+    // It plays again: a shot moves it along the board.
+    Vec3 p = m.sc().object().position();
+    drag(m, {{p.x, 20, p.z}, {p.x, 20, p.z + 1.0f}});
+    m.headless().frames(2);
+    EXPECT_LT(m.sc().rb->velocity().z, -10);
+    EXPECT_NEAR(m.sc().object().position().y, 0.05f, 1e-3);
+}
+
+}  // namespace
+}  // namespace irorov

@@ -157,6 +157,7 @@ private:
     void runRoutines(bool endOfFrame);
     void resume(RoutineEntry& r);
     void flushAwake();
+    void liveChanged(Behaviour& b, bool live);
     void removeDestroyed();
     void removeObjectNow(Object& o);
     void performSceneLoad();
@@ -174,6 +175,7 @@ private:
     std::string activeScene_;
     int pendingScene_ = -1;
     int buildDepth_ = 0;
+    int hookDepth_ = 0;  // creation and enable hooks running
     bool inFrame_ = false;
     bool quit_ = false;
     long nextSeq_ = 0;

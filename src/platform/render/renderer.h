@@ -1,6 +1,6 @@
 #pragma once
 // What an object looks like in the board world: a textured disc (pieces, strikers) or a quad
-// (the board) lying in the x-z plane, with its own material.
+// (the board) lying in the x-z plane, or a flat sprite facing the camera, with its own material.
 #include "platform/core/object.h"
 #include "platform/render/texture.h"
 
@@ -16,10 +16,13 @@ struct Material {
 };
 
 class Renderer : public Component {
-public:
-    enum class Shape { Disc, Quad };
+  public:
+    // Disc and Quad lie on the board and turn with the heading (Euler y). Sprite faces the camera:
+    // `size` is scaled by the local scale x, y and turned counter-clockwise by the local Euler z.
+    enum class Shape { Disc, Quad, Sprite };
     Shape shape = Shape::Disc;
-    Vec2 size{1, 1};  // world units along x and z before the object's scale (disc: diameter)
+    Vec2 size{1, 1};     // world units along x and z before the object's scale (disc: diameter)
+    bool shadow = true;  // discs cast a soft shadow on the board
     Material material;
     int sortingOrder = 0;  // lower draws first; then lower world y first
     bool visible = true;

@@ -1,0 +1,106 @@
+#include "audio/audio_manager.h"
+
+#include "match/game_settings.h"
+#include "platform/core/engine.h"
+#include "platform/device/device.h"
+
+namespace irorov {
+
+#define IROROV_SOUND(n) \
+    { #n, &AudioManager::n##Path, &AudioManager::n##Id, &AudioManager::n }
+const AudioManager::Sound AudioManager::kSounds[15] = {
+    IROROV_SOUND(sfx_clock_LOOP),
+    IROROV_SOUND(sfx_foul),
+    IROROV_SOUND(sfx_puck_addToPuckCounter),
+    IROROV_SOUND(sfx_puck_back_to_board),
+    IROROV_SOUND(sfx_puck_hits_edge_1),
+    IROROV_SOUND(sfx_puck_hits_puck_1),
+    IROROV_SOUND(sfx_puck_pot_3),
+    IROROV_SOUND(sfx_queen_addToPuckCounter),
+    IROROV_SOUND(sfx_queen_cover_fail),
+    IROROV_SOUND(sfx_queen_cover_success),
+    IROROV_SOUND(sfx_striker_drag_LOOP),
+    IROROV_SOUND(sfx_striker_hits_puck_1),
+    IROROV_SOUND(sfx_your_turn_1),
+    IROROV_SOUND(sfx_button),
+    IROROV_SOUND(sfx_button_bottomBarSwitch),
+};
+#undef IROROV_SOUND
+
+void AudioManager::awake() {
+    Device::setSleepTimeout(-1);  // the screen stays on while the game runs
+    if (instance && instance != this) {
+        duplicate_ = true;
+        engine().destroy(object());
+        return;
+    }
+    instance = this;
+    engine().surviveLoads(object());
+    Load();
+}
+
+void AudioManager::start() {
+    if (duplicate_) return;
+    audioSource = object().get<AudioSource>();
+    if (audioSource) audioSource->playOnAwake = false;
+}
+
+void AudioManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::Load() {
+    for (const Sound& s : kSounds) this->*s.id = NativeAudio::load(this->*s.path);
+}
+
+void AudioManager::loadClips() {
+    for (const Sound& s : kSounds) this->*s.clip = AudioClip::load(this->*s.path);
+}
+
+void AudioManager::playOneShot(int id, float volume) {
+    if (!TemporaryGameVars::isSoundPlay) return;
+    if (NativeAudio::isPlaying(id)) {
+        NativeAudio::pause(id);
+        NativeAudio::seek(id, 0);
+    }
+    NativeAudio::play(id);
+    NativeAudio::setVolume(id, volume, -1);
+}
+
+void AudioManager::playWithoutRestart(int id, float volume) {
+    if (!TemporaryGameVars::isSoundPlay) return;
+    NativeAudio::play(id);
+    NativeAudio::setVolume(id, volume, -1);
+}
+
+void AudioManager::playStartGame() {
+    playOneShot(sfx_your_turn_1Id);
+}
+void AudioManager::playFoulGame() {
+    playOneShot(sfx_foulId);
+}
+void AudioManager::playQueenCoverSuccess() {
+    playOneShot(sfx_queen_cover_successId);
+}
+void AudioManager::PlayButtonClick() {
+    playOneShot(sfx_buttonId);
+}
+void AudioManager::PlayButtonSwitchClick() {
+    playOneShot(sfx_button_bottomBarSwitchId);
+}
+
+void AudioManager::playsfx_clock_LOOP() {
+    if (!TemporaryGameVars::isSoundPlay || !audioSource || audioSource->isPlaying()) return;
+    audioSource->clip = sfx_clock_LOOP;
+    audioSource->setVolume(1);
+    audioSource->loop = true;
+    audioSource->play();
+}
+
+void AudioManager::stopsfx_clock_LOOP() {
+    if (!TemporaryGameVars::isSoundPlay || !audioSource || !audioSource->isPlaying()) return;
+    audioSource->loop = false;
+    audioSource->stop();
+}
+
+}  // namespace irorov
