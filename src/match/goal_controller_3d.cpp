@@ -34,16 +34,8 @@ void GoalController3D::onTriggerEnter(Collider& other) {
         RigidBody* rb = b.get<RigidBody>();
         float v = rb ? rb->velocity().magnitude() * float(engine().time().deltaTime) * 2 : 0;
         if (audioSource) audioSource->setVolume(v);
-        AudioManager* am = AudioManager::instance;
-        if (TemporaryGameVars::isSoundPlay && am) {
-            int id = am->sfx_puck_pot_3Id;
-            if (NativeAudio::isPlaying(id)) {
-                NativeAudio::pause(id);
-                NativeAudio::seek(id, 0);
-            }
-            NativeAudio::play(id);
-            NativeAudio::setVolume(id, audioSource ? audioSource->volume() : clampf(v, 0, 1), -1);
-        }
+        if (AudioManager* am = AudioManager::instance)
+            AudioManager::playOneShot(am->sfx_puck_pot_3Id, audioSource ? audioSource->volume() : clampf(v, 0, 1));
     }
     if (tag == "Carrommen") {
         Global::SameTimePocketedPicesList.push_back(&b);

@@ -150,16 +150,10 @@ void KukriScript3D::callDisable() {
     isStartAnim = true;
     if (GameManager3D* gm = GameManager3D::instance) std::erase(gm->AllCarrommen, &object());
     if (!audioSource.empty()) audioSource[0]->setVolume(1);
-    AudioManager* am = AudioManager::instance;
-    if (TemporaryGameVars::isSoundPlay && am) {
+    if (AudioManager* am = AudioManager::instance) {
         const std::string& n = object().name;
-        int id = -1;
-        if (n == "White" || n == "Black") id = am->sfx_puck_addToPuckCounterId;
-        if (n == "Queen") id = am->sfx_queen_addToPuckCounterId;
-        if (id >= 0) {
-            NativeAudio::play(id);
-            NativeAudio::setVolume(id, 1, -1);
-        }
+        if (n == "White" || n == "Black") AudioManager::playWithoutRestart(am->sfx_puck_addToPuckCounterId, 1);
+        if (n == "Queen") AudioManager::playWithoutRestart(am->sfx_queen_addToPuckCounterId, 1);
     }
 }
 
@@ -174,10 +168,7 @@ void KukriScript3D::EnableKukri() {
         if (gm && gm->QueenOfPlayerW) gm->QueenOfPlayerW->object().setActive(false);
         if (gm && gm->QueenOfPlayerB) gm->QueenOfPlayerB->object().setActive(false);
         if (!audioSource.empty()) audioSource[0]->setVolume(1);
-        if (TemporaryGameVars::isSoundPlay && am) {
-            NativeAudio::play(am->sfx_queen_cover_failId);
-            NativeAudio::setVolume(am->sfx_queen_cover_failId, 1, -1);
-        }
+        if (am) AudioManager::playWithoutRestart(am->sfx_queen_cover_failId, 1);
     }
     if (auto* col = object().get<Collider>()) col->setEnabled(true);
     disable = false;

@@ -191,12 +191,7 @@ void StikerControllerFor23D::onCollisionEnter(const Collision& c) {
     } else {
         return;
     }
-    if (NativeAudio::isPlaying(id)) {
-        NativeAudio::pause(id);
-        NativeAudio::seek(id, 0);
-    }
-    NativeAudio::play(id);
-    NativeAudio::setVolume(id, fx->volume(), -1);
+    AudioManager::playOneShot(id, fx->volume());
 }
 
 }  // namespace irorov

@@ -109,8 +109,14 @@ void NativeAudio::seek(int id, int ms) {
 void NativeAudio::setVolume(int id, float left, float right) {
     AudioBackend& b = AudioBackend::current();
     left = clampf(left, 0, 1);
-    std::string line = "volume " + std::to_string(id) + " " + num(left);
-    if (right >= 0 && right != left) line += " " + num(clampf(right, 0, 1));
+    std::string line = "volume ";
+    line += std::to_string(id);
+    line += ' ';
+    line += num(left);
+    if (right >= 0 && right != left) {
+        line += ' ';
+        line += num(clampf(right, 0, 1));
+    }
     b.record(line);
     b.setVolume(id, left, right < 0 ? -1 : clampf(right, 0, 1));
 }
