@@ -112,7 +112,7 @@ void GameManager3D::LoadBanner() {
 
 void GameManager3D::Restart() { engine().loadScene(0); }
 
-void GameManager3D::putBack(Object& p, bool logSpots) {
+void GameManager3D::putBack(Object& p, bool logSpots, bool logTarget) {
     p.setActive(true);
     Collider* col = p.get<Collider>();
     if (col) col->setEnabled(false);
@@ -131,7 +131,7 @@ void GameManager3D::putBack(Object& p, bool logSpots) {
             break;
         }
     }
-    Log::line(vectorText(target));
+    if (logTarget) Log::line(vectorText(target));
     if (chosen)
         for (Object* o : chosen->objs) Log::line(o->name);
     if (k) {
@@ -145,21 +145,21 @@ void GameManager3D::putBack(Object& p, bool logSpots) {
 void GameManager3D::WhiteMuko() {
     if (WhiteCarrommen.empty()) return;
     Object* p = WhiteCarrommen.front();
-    putBack(*p, true);
+    putBack(*p, true, true);
     WhiteCarrommen.erase(WhiteCarrommen.begin());
 }
 
 void GameManager3D::BlackMuko() {
     if (BlackCarrommen.empty()) return;
     Object* p = BlackCarrommen.front();
-    putBack(*p, false);
+    putBack(*p, false, false);
     BlackCarrommen.erase(BlackCarrommen.begin());
 }
 
 void GameManager3D::player1nikukriMuko() {
     if (Player1Carrommen.empty()) return;
     Object* p = Player1Carrommen.back();
-    putBack(*p, false);
+    putBack(*p, false, true);
     Log::line("remove Player1Carromn");
     Player1Carrommen.pop_back();
     if (auto* k = p->get<KukriScript3D>()) player1Score -= k->KukriScoreValue;
@@ -168,7 +168,7 @@ void GameManager3D::player1nikukriMuko() {
 void GameManager3D::player2nikukriMuko() {
     if (Player2Carrommen.empty()) return;
     Object* p = Player2Carrommen.back();
-    putBack(*p, false);
+    putBack(*p, false, true);
     Log::line("remove Player2Carromn");
     Player2Carrommen.pop_back();
     if (auto* k = p->get<KukriScript3D>()) player2Score -= k->KukriScoreValue;
@@ -179,7 +179,7 @@ void GameManager3D::QueenMuko() {
     if (!queen) return;
     // The queen may still be on its way to the marker: it joins the board from where it is.
     if (std::find(AllCarrommen.begin(), AllCarrommen.end(), queen) != AllCarrommen.end()) return;
-    putBack(*queen, false);
+    putBack(*queen, false, false);
 }
 
 void GameManager3D::WinnerDecisider() {

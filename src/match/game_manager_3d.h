@@ -81,7 +81,7 @@ public:
 
 private:
     // Shows a piece again at its tray and sends it gliding to the first free return spot.
-    void putBack(Object& piece, bool logSpots);
+    void putBack(Object& piece, bool logSpots, bool logTarget);
     std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_;
 };
 

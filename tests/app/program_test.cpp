@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/command_line.h"
 
@@ -17,7 +18,10 @@ struct Outcome {
     std::string err;
 };
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + "irorov_" + name; }
+// Test processes run side by side: each keeps its own files.
+std::string tmp(const std::string& name) {
+    return ::testing::TempDir() + "irorov_" + std::to_string(::getpid()) + "_" + name;
+}
 
 std::string slurp(const std::string& file) {
     std::ifstream in(file);

@@ -23,6 +23,9 @@ struct Outcome {
     int whiteTray, blackTray;  // tray counts after the resolution
 };
 
+// Rows print by their name.
+void PrintTo(const Outcome& row, std::ostream* os) { *os << row.name; }
+
 class CountGame : public ::testing::TestWithParam<Outcome> {};
 
 // Leads the match to the state the row needs, then plays the row's shot.

@@ -89,6 +89,9 @@ struct Finish {
     const char* winner;
 };
 
+// Rows print by their name.
+void PrintTo(const Finish& row, std::ostream* os) { *os << row.name; }
+
 class ScoreGameEnd : public ::testing::TestWithParam<Finish> {};
 
 // The queen is covered last by player 1 with the final man; the winner is the one with more men.

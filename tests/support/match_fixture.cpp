@@ -1,5 +1,7 @@
 #include "support/match_fixture.h"
 
+#include <unistd.h>
+
 #include "match/goal_controller_3d.h"
 #include "platform/physics/collider.h"
 #include "scenes/game.h"
@@ -14,7 +16,7 @@ Match::Match(const std::string& mode, const std::string& board) {
     h_ = std::make_unique<Headless>();
     std::string file;
     if (!board.empty()) {
-        file = ::testing::TempDir() + "irorov_board.txt";
+        file = ::testing::TempDir() + "irorov_board_" + std::to_string(::getpid()) + ".txt";
         FILE* f = std::fopen(file.c_str(), "w");
         std::fputs(board.c_str(), f);
         std::fclose(f);

@@ -163,6 +163,7 @@ TEST(Audio, WithoutADeviceTheGameRunsSilent) {
 // Every packaged file the asset generator lists is there and reads: pictures as PNG, sounds by
 // the mixer's decoder, whose length the simulated player's frame count must agree with.
 TEST(Assets, EveryListedAssetIsPresentAndDecodable) {
+    Assets::setRoot(IROROV_ASSET_DIR);
     std::ifstream manifest(Assets::path("manifest.txt"));
     ASSERT_TRUE(manifest) << "no manifest in " << Assets::root();
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,0 +1,79 @@
+// Pieces put back on the board: the first free return spots in order, reserved at once.
+#include <gtest/gtest.h>
+
+#include "match/kukri_script_3d.h"
+#include "platform/physics/collider.h"
+#include "support/match_fixture.h"
+
+namespace irorov {
+namespace {
+
+using testing::Match;
+
+// Every piece but three white men away from the centre, along the left and right edges; the
+// queen where `queen` says.
+std::string clearCentre(const std::string& queen) {
+    std::string b = "tray White 3\n";
+    for (int i = 0; i < 6; ++i) b += "White -4.4 " + std::to_string(-3.0 + i * 0.6) + "\n";
+    for (int i = 0; i < 9; ++i) b += "Black 4.4 " + std::to_string(-3.6 + i * 0.6) + "\n";
+    return b + "Queen " + queen + "\n";
+}
+
+std::vector<Object*> returning(Match& m) {
+    std::vector<Object*> out;
+    for (Object* o : m.gm().AllCarrommen)
+        if (!o->get<KukriScript3D>()->isSet) out.push_back(o);
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::string board;
+    std::vector<int> spots;   // the spots the three returns take; -1: the world origin
+};
+
+// Rows print by their name.
+void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+
+class Returns : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Returns, TakeTheFirstFreeSpots) {
+    const Case& c = GetParam();
+    Match m("count", c.board);
+    m.headless().frames(2);  // the spots see what lies on them
+    // A foul with two black men pocketed costs player 1 three white men.
+    m.pocket(m.onBoard("Black"));
+    m.pocket(m.onBoard("Black"));
+    m.pocketStriker();
+    m.sc().timeplay = 0.0001f;
+    while (returning(m).empty() && m.engine().time().time < 30) m.headless().frames(1);
+    std::vector<Object*> back = returning(m);
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        Vec3 want = c.spots[i] < 0 ? Vec3{0, 0, 0} : m.gm().checkKukriList[c.spots[i]]->position();
+        EXPECT_EQ(back[i]->get<KukriScript3D>()->targetPos, want) << i;
+        EXPECT_TRUE(back[i]->get<Collider>()->isTrigger());
+    }
+    m.headless().seconds(1);
+    for (Object* o : back) {
+        auto* k = o->get<KukriScript3D>();
+        EXPECT_TRUE(k->isSet);
+        EXPECT_EQ(o->position(), k->targetPos);
+        EXPECT_FALSE(o->get<Collider>()->isTrigger());
+    }
+    EXPECT_TRUE(m.headless().logged("done"));
+}
+
+const Case kCases[] = {
+    {"AllFree", clearCentre("3.0 -3.6"), {0, 1, 2}},
+    {"ARestingPieceKeepsItsSpot", clearCentre("0 0"), {1, 2, 3}},
+    // The opening rosette with three men in the tray: only their places and those of the
+    // pocketed men are free, after the centre that the queen holds.
+    {"InTheRosette", "tray White 3", {1, 2, 3}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spots, Returns, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace irorov
