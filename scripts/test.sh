@@ -7,4 +7,4 @@ export IROROV_WERROR=ON
 ./scripts/setup.sh debug asan
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug -j"$(nproc)"
-ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"

@@ -37,23 +37,36 @@ constexpr int kRimLayer = 10;
 
 Vec3 onBoard(float x, float z) { return {x, bf::kPieceRestY, z}; }
 
-Object& piece(Engine& e, const std::string& name, const std::string& tag, Vec3 at, const std::string& texture) {
+struct DiscBody {
+    float radius, mass, drag, friction, restitution;
+    int sortingOrder;
+};
+
+// A disc that plays on the board: picture, body, collider and its two sound sources.
+Object& disc(Engine& e, const std::string& name, const std::string& tag, Vec3 at, const std::string& texture,
+             const DiscBody& d) {
     Object& o = e.create(name);
     o.tag = tag;
-    o.layer = kPieceLayer;
     o.setPosition(at);
     Renderer& r = o.add<Renderer>();
-    r.size = {2 * bf::kManRadius, 2 * bf::kManRadius};
+    r.size = {2 * d.radius, 2 * d.radius};
     r.material.mainTexture = Textures::load(texture);
-    r.sortingOrder = 1;
+    r.sortingOrder = d.sortingOrder;
     RigidBody& rb = o.add<RigidBody>();
-    rb.setMass(bf::kManMass);
-    rb.setDrag(bf::kManLinearDrag);
+    rb.setMass(d.mass);
+    rb.setDrag(d.drag);
     rb.setAngularDrag(bf::kAngularDrag);
-    auto& c = o.add<CylinderCollider>(bf::kManRadius, bf::kPieceHeight);
-    c.material = {bf::kManFriction, bf::kManRestitution};
+    auto& c = o.add<CylinderCollider>(d.radius, bf::kPieceHeight);
+    c.material = {d.friction, d.restitution};
     o.add<AudioSource>().playOnAwake = false;
     o.add<AudioSource>().playOnAwake = false;
+    return o;
+}
+
+Object& piece(Engine& e, const std::string& name, const std::string& tag, Vec3 at, const std::string& texture) {
+    Object& o = disc(e, name, tag, at, texture,
+                     {bf::kManRadius, bf::kManMass, bf::kManLinearDrag, bf::kManFriction, bf::kManRestitution, 1});
+    o.layer = kPieceLayer;
     o.add<KukriScript3D>();
     return o;
 }
@@ -179,22 +192,11 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     blackTray.setPosition({bt.x, ml::kTrayHeight, bt.z});
 
     // The striker and its places on the baselines.
-    Object& striker = e.create("Striker");
-    striker.tag = "Player";
-    striker.setPosition(onBoard(0, -ml::kBaselineZ));
-    Renderer& sr = striker.add<Renderer>();
-    sr.size = {2 * bf::kStrikerRadius, 2 * bf::kStrikerRadius};
-    sr.material.mainTexture = Textures::load("Texture/s_1");
-    sr.sortingOrder = 2;
-    RigidBody& srb = striker.add<RigidBody>();
-    srb.setMass(bf::kStrikerMass);
-    srb.setDrag(bf::kStrikerLinearDrag);
-    srb.setAngularDrag(bf::kAngularDrag);
-    auto& scol = striker.add<CylinderCollider>(bf::kStrikerRadius, bf::kPieceHeight);
-    scol.material = {bf::kStrikerFriction, bf::kStrikerRestitution};
-    scol.setTrigger(true);
-    striker.add<AudioSource>().playOnAwake = false;
-    striker.add<AudioSource>().playOnAwake = false;
+    Object& striker = disc(e, "Striker", "Player", onBoard(0, -ml::kBaselineZ), "Texture/s_1",
+                           {bf::kStrikerRadius, bf::kStrikerMass, bf::kStrikerLinearDrag, bf::kStrikerFriction,
+                            bf::kStrikerRestitution, 2});
+    // A trigger while it is placed, so that it notices the pieces it overlaps.
+    striker.get<CylinderCollider>()->setTrigger(true);
     StikerControllerFor23D& sc = striker.add<StikerControllerFor23D>();
     sc.totalTime = ml::kTurnTime;
     Object& posDown = e.create("sliderPosDown");

@@ -102,6 +102,7 @@ private:
     void prepareStriker(Direction dir);
     // The hand-over after a resolution; `next` is the next shooter's baseline.
     void handOver(Direction next);
+    void beginResolution();
     void hideDots();
     void removeQueenEntry(bool logFound, const char* mark);
     RawImage* handleImage(Slider* s) const;

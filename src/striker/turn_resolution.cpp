@@ -54,14 +54,18 @@ void StikerControllerFor23D::handOver(Direction next) {
     showTurnOfPlayer(nextDown ? "Turn Of Player1" : "Turn Of Player2");
 }
 
-void StikerControllerFor23D::SetStrikeDirection() {
-    GameManager3D* gm = GameManager3D::instance;
-    if (!gm) return;
-    // 1. Preparation.
+// Step 1 of both referees: the turn is over and the striker becomes a held trigger again.
+void StikerControllerFor23D::beginResolution() {
     isStrikerSet = false;
     issetDir = false;
     if (col && !col->isTrigger()) col->setTrigger(true);
     if (rb) rb->setConstraints(Constraints::FreezePositionY | Constraints::FreezeRotation);
+}
+
+void StikerControllerFor23D::SetStrikeDirection() {
+    GameManager3D* gm = GameManager3D::instance;
+    if (!gm) return;
+    beginResolution();
 
     bool p1 = strikeDirection == Direction::Down;
     bool ownFlag = p1 ? gm->iswhitenikli : gm->isblacknikli;
@@ -141,11 +145,7 @@ void StikerControllerFor23D::SetStrikeDirection() {
 void StikerControllerFor23D::SetStrikeDirectionWithScore() {
     GameManager3D* gm = GameManager3D::instance;
     if (!gm) return;
-    // 1. Preparation.
-    isStrikerSet = false;
-    issetDir = false;
-    if (col && !col->isTrigger()) col->setTrigger(true);
-    if (rb) rb->setConstraints(Constraints::FreezePositionY | Constraints::FreezeRotation);
+    beginResolution();
     bool change = false;
     bool p1 = strikeDirection == Direction::Down;
     auto ownMuko = [&] { p1 ? gm->player1nikukriMuko() : gm->player2nikukriMuko(); };
