@@ -310,8 +310,10 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     gm.QueenBannerPlayer2 = &kit::notice(e, hudObj, "QueenBannerPlayer2", {360, 420}, {520, 110},
                                          "Player 2 covered the queen", 32);
     gm.QueenBannerPlayer2->setActive(false);
-    Object& winner = kit::notice(e, hudObj, "winnerPanel", ml::kCentre, {520, 260}, "Winner", 40);
-    gm.WinnerText = &kit::text(e, winner, "WinnerText", {360, 680}, {480, 80}, "", 64, {1, 0.85f, 0.3f, 1});
+    Text* winnerTitle = nullptr;
+    Object& winner = kit::notice(e, hudObj, "winnerPanel", ml::kCentre, {520, 260}, "Winner", 36, &winnerTitle);
+    uiRect(winnerTitle->object()).setReferencePosition({360, 585});
+    gm.WinnerText = &kit::text(e, winner, "WinnerText", {360, 665}, {480, 80}, "", 64, {1, 0.85f, 0.3f, 1});
     gm.winnerPanel = &winner;
     winner.setActive(false);
     kit::button(e, hudObj, "Back", ml::kBackButton, {64, 64}, "", [&gm] { gm.btnBack(); }, "Texture/ui/back");

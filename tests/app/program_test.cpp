@@ -128,3 +128,25 @@ TEST(Program, ScriptedMatchReachesItsWinner) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+// The score game's end: the queen, then the last man; player 2 wins on men, not on points.
+TEST(Program, ScriptedScoreMatchEndsWithTheRightWinner) {
+    ASSERT_EQ(run("--headless --mode score --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
+                  "score_end_board.txt --log " + tmp("score.log") + " --dump-state " + tmp("score.json"))
+                  .code,
+              0);
+    std::string state = slurp(tmp("score.json"));
+    EXPECT_NE(state.find("\"winner\": \"Player 2\""), std::string::npos) << state;
+    // Eight white men and the cover for player 1; one white and nine black for player 2.
+    EXPECT_NE(state.find("\"player1Score\": 2100"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"player2Score\": 1100"), std::string::npos) << state;
+    std::string log = slurp(tmp("score.log"));
+    for (const char* marks : {"6\n9\n10\nischangeDirection=False\n", "3\n4\n5\nQueen player1 ni thai gai\n"})
+        EXPECT_NE(log.find(marks), std::string::npos) << marks;
+}
+
+}  // namespace
+}  // namespace irorov
