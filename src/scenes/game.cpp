@@ -29,10 +29,7 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     return true;
 }
 
-std::string startScene(Engine&) {
-    // Until the menus exist the game opens on the match.
-    return "Play_screen";
-}
+std::string startScene(Engine& engine) { return engine.sceneName(0); }
 
 void finishGame(Engine& engine, const GameSetup& setup) {
     if (setup.dumpStateFile.empty()) return;

@@ -97,14 +97,14 @@ TEST(Program, HeadlessScreenshotIsAPicture) {
 
 // The same input gives the same log and the same end state; a recording replays to both.
 TEST(Program, RunsRepeatAndRecordingsReplay) {
-    std::string args = "--headless --seconds 9 --input " + kData + "winning_shots.txt --board " + kData +
+    std::string args = "--headless --scene Play_screen --seconds 9 --input " + kData + "winning_shots.txt --board " + kData +
                        "winning_board.txt";
     ASSERT_EQ(run(args + " --log " + tmp("a.log") + " --dump-state " + tmp("a.json") + " --record " + tmp("rec.txt")).code, 0);
     ASSERT_EQ(run(args + " --log " + tmp("b.log") + " --dump-state " + tmp("b.json")).code, 0);
     EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("b.log")));
     EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("b.json")));
     EXPECT_NE(slurp(tmp("a.log")).find("Queen nikli"), std::string::npos);
-    ASSERT_EQ(run("--headless --seconds 9 --board " + kData + "winning_board.txt --input " + tmp("rec.txt") +
+    ASSERT_EQ(run("--headless --scene Play_screen --seconds 9 --board " + kData + "winning_board.txt --input " + tmp("rec.txt") +
                   " --log " + tmp("c.log") + " --dump-state " + tmp("c.json"))
                   .code,
               0);
@@ -114,7 +114,7 @@ TEST(Program, RunsRepeatAndRecordingsReplay) {
 
 // Two real shots: the queen, then the last white man, which covers it and wins.
 TEST(Program, ScriptedMatchReachesItsWinner) {
-    ASSERT_EQ(run("--headless --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
+    ASSERT_EQ(run("--headless --scene Play_screen --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
                   "winning_board.txt --log " + tmp("win.log") + " --dump-state " + tmp("win.json"))
                   .code,
               0);
@@ -134,7 +134,7 @@ namespace {
 
 // The score game's end: the queen, then the last man; player 2 wins on men, not on points.
 TEST(Program, ScriptedScoreMatchEndsWithTheRightWinner) {
-    ASSERT_EQ(run("--headless --mode score --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
+    ASSERT_EQ(run("--headless --scene Play_screen --mode score --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
                   "score_end_board.txt --log " + tmp("score.log") + " --dump-state " + tmp("score.json"))
                   .code,
               0);
