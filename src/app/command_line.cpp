@@ -22,7 +22,8 @@ std::string usage() {
            "  --seed N               seed of the game's randomness\n"
            "  --mute                 no sound\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
-           "  --ads fill|fail|off    how the offline ad networks answer (may repeat)\n";
+           "  --ads fill|fail|off    how the offline ad networks answer; google:... or audience:...\n"
+           "                         for one network (may repeat)\n";
 }
 
 namespace {
@@ -97,6 +98,16 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--ads") {
             auto v = value("fill, fail or off");
             if (!v) return std::nullopt;
+            // Either for both networks or for one: google:fail, audience:fill.
+            std::string how = *v;
+            if (auto colon = how.find(':'); colon != std::string::npos) {
+                std::string network = how.substr(0, colon);
+                if (network != "google" && network != "audience")
+                    return error = "--ads: unknown network " + network + " (google or audience)", std::nullopt;
+                how = how.substr(colon + 1);
+            }
+            if (how != "fill" && how != "fail" && how != "off")
+                return error = "--ads: expected fill, fail or off, got " + *v, std::nullopt;
             o.ads.push_back(*v);
         } else {
             error = "unknown option: " + a;

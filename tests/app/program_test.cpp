@@ -60,6 +60,8 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--mode", "solo"}, "--mode: expected count, score or robot, got solo"},
         {{"--screenshot", "1"}, "--screenshot needs a file name after the time"},
         {{"--seed", "-3"}, "--seed: not a whole number: -3"},
+        {{"--ads", "maybe"}, "--ads: expected fill, fail or off, got maybe"},
+        {{"--ads", "yahoo:fill"}, "--ads: unknown network yahoo (google or audience)"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(parseCommandLine(b.args, err));
