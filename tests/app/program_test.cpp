@@ -152,3 +152,27 @@ TEST(Program, ScriptedScoreMatchEndsWithTheRightWinner) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+// Real sound through the mixer: SDL's disk driver stands in for the sound card and keeps what
+// was played; the match's start chime must be in it.
+TEST(Program, TheWindowPlaysRealSound) {
+    std::string raw = tmp("sound.raw");
+    std::remove(raw.c_str());
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " + IROROV_BINARY +
+                      " --scene Play_screen --seconds 1.5 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string pcm = slurp(raw);
+    ASSERT_GT(pcm.size(), 10000u);
+    int peak = 0;
+    for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        int16_t v = int16_t(uint8_t(pcm[i]) | (uint8_t(pcm[i + 1]) << 8));
+        peak = std::max(peak, std::abs(int(v)));
+    }
+    EXPECT_GT(peak, 1000);
+}
+
+}  // namespace
+}  // namespace irorov
