@@ -56,7 +56,7 @@ void GoalController3D::onTriggerEnter(Collider& other) {
         }
         if (auto* k = b.get<KukriScript3D>()) k->DisableKukri();
     }
-    if (tag == (Player ? Player->tag : std::string("Player")) && !Global::isFaul) {
+    if (tag == "Player" && !Global::isFaul) {
         Log::line("faul");
         Global::isFaul = true;
         if (sc) sc->Faul();

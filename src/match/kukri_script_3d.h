@@ -33,7 +33,6 @@ public:
     void DisableKukri();
     void callDisable();
     void EnableKukri();
-    bool isDisabling() const { return disable; }
 
 private:
     void endGlide();

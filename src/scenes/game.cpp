@@ -1,6 +1,5 @@
 #include "scenes/game.h"
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 

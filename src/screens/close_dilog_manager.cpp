@@ -33,8 +33,6 @@ void closeDilogManager::start() {
     if (object().parent()) canvas = object().parent()->get<Canvas>();
 }
 
-bool closeDilogManager::isOpen() const { return TemporaryGameVars::IsCloseDilogOpen; }
-
 static void setDimmer(closeDilogManager& d, bool on) {
     if (Object* p = d.object().parent())
         if (Image* dim = p->get<Image>()) dim->setEnabled(on);

@@ -13,7 +13,6 @@ public:
     Canvas* canvas = nullptr;
     Animator* animator = nullptr;
     float width = 0;
-    // The panel object this dialogue shows and hides (its own object's UI).
     closeDilogManager();
     ~closeDilogManager() override;
     void awake() override;
@@ -24,7 +23,6 @@ public:
     void stayBtnClick();
     void closeBtnClick();
     void rateBtnClick();
-    bool isOpen() const;
 };
 
 }  // namespace irorov

@@ -94,9 +94,6 @@ public:
     void showTurnOfPlayer(const std::string& txt);
     void hideTurnOfPlayer();
 
-    // Whether a resolution routine is waiting to run.
-    bool resolutionPending() const { return resolutionPending_; }
-
 private:
     Routine resolution();
     void prepareStriker(Direction dir);

@@ -109,8 +109,7 @@ void StikerControllerFor23D::SetStrikeDirection() {
     if (Global::isFaul) {
         Global::isFaul = false;
         ownMuko();
-        std::vector<Object*> shot = Global::SameTimePocketedPicesList;
-        for (Object* o : shot) {
+        for (Object* o : Global::SameTimePocketedPicesList) {
             if (o->name == "Queen") {
                 gm->isQueenCovChance = false;
                 gm->isQueennikli = false;
@@ -215,8 +214,7 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
         Global::isFaul = false;
         change = true;
         ownMuko();
-        std::vector<Object*> shot = Global::SameTimePocketedPicesList;
-        for (Object* o : shot) {
+        for (Object* o : Global::SameTimePocketedPicesList) {
             if (o->name == "Queen") {
                 Log::line("14");
                 Log::line("Queen fari thi mukva ni");
