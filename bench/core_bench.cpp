@@ -8,12 +8,12 @@ namespace irorov {
 namespace {
 
 class Spin : public Behaviour {
-public:
+  public:
     void update() override { object().rotateLocal({0, 1, 0}, 90.0f * float(engine().time().deltaTime)); }
 };
 
 class Drift : public Behaviour {
-public:
+  public:
     Drift() {
         method("Flip", [this] { speed = -speed; });
     }

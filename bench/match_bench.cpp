@@ -32,7 +32,8 @@ struct Session {
         installPlatform(*engine, o, err);
         setupGame(*engine, GameSetup{"count", "", "", true}, err);
         engine->loadSceneNow("Play_screen");
-        while (!StikerControllerFor23D::InstanceFor23D || !StikerControllerFor23D::InstanceFor23D->isStrikerSet)
+        while (!StikerControllerFor23D::InstanceFor23D ||
+               !StikerControllerFor23D::InstanceFor23D->isStrikerSet)
             engine->frame(1.0 / 60);
         // A full-power break straight up the board.
         auto& sc = *StikerControllerFor23D::InstanceFor23D;

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export IROROV_WERROR=ON
 ./scripts/setup.sh debug asan
+./scripts/check-format.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"

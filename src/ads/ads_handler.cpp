@@ -18,11 +18,23 @@ void AdsHandler::awake() {
     engine().surviveLoads(object());
 }
 
-void AdsHandler::LoadBannerAds() { Log::line("ads: load banner"); }
-void AdsHandler::DestoryBannerAds() { Log::line("ads: destroy banner"); }
-void AdsHandler::LoadDialogueBannerAds() { Log::line("ads: load dialogue banner"); }
-void AdsHandler::DestoryDilogueBannerAds() { Log::line("ads: destroy dialogue banner"); }
-void AdsHandler::ShowInterstitialAds() { Log::line("ads: show interstitial"); }
-void AdsHandler::ShowAdmobInterstialAds() { Log::line("ads: show Google interstitial"); }
+void AdsHandler::LoadBannerAds() {
+    Log::line("ads: load banner");
+}
+void AdsHandler::DestoryBannerAds() {
+    Log::line("ads: destroy banner");
+}
+void AdsHandler::LoadDialogueBannerAds() {
+    Log::line("ads: load dialogue banner");
+}
+void AdsHandler::DestoryDilogueBannerAds() {
+    Log::line("ads: destroy dialogue banner");
+}
+void AdsHandler::ShowInterstitialAds() {
+    Log::line("ads: show interstitial");
+}
+void AdsHandler::ShowAdmobInterstialAds() {
+    Log::line("ads: show Google interstitial");
+}
 
 }  // namespace irorov

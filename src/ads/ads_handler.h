@@ -5,7 +5,7 @@
 namespace irorov {
 
 class AdsHandler : public Behaviour {
-public:
+  public:
     static inline AdsHandler* Instance = nullptr;
     ~AdsHandler() override;
     void awake() override;

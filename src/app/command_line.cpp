@@ -58,7 +58,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             auto v = value("a number of seconds");
             double s;
             if (!v) return std::nullopt;
-            if (!toNumber(*v, s) || s < 0) return error = "--seconds: not a number of seconds: " + *v, std::nullopt;
+            if (!toNumber(*v, s) || s < 0)
+                return error = "--seconds: not a number of seconds: " + *v, std::nullopt;
             o.seconds = s;
         } else if (a == "--scene") {
             auto v = value("a scene name");
@@ -70,7 +71,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (*v != "count" && *v != "score" && *v != "robot")
                 return error = "--mode: expected count, score or robot, got " + *v, std::nullopt;
             o.mode = *v;
-        } else if (a == "--input" || a == "--record" || a == "--board" || a == "--log" || a == "--dump-state") {
+        } else if (a == "--input" || a == "--record" || a == "--board" || a == "--log" ||
+                   a == "--dump-state") {
             auto v = value("a file name");
             if (!v) return std::nullopt;
             if (v->empty()) return error = a + ": empty file name", std::nullopt;
@@ -85,7 +87,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             auto f = value("a file name after the time");
             if (!f) return std::nullopt;
             double s;
-            if (!toNumber(*t, s) || s < 0) return error = "--screenshot: not a time in seconds: " + *t, std::nullopt;
+            if (!toNumber(*t, s) || s < 0)
+                return error = "--screenshot: not a time in seconds: " + *t, std::nullopt;
             o.screenshotTime = s;
             o.screenshotFile = *f;
         } else if (a == "--seed") {
@@ -93,7 +96,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!v) return std::nullopt;
             char* end = nullptr;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || (*v)[0] == '-') return error = "--seed: not a whole number: " + *v, std::nullopt;
+            if (v->empty() || *end != '\0' || (*v)[0] == '-')
+                return error = "--seed: not a whole number: " + *v, std::nullopt;
             o.seed = n;
         } else if (a == "--ads") {
             auto v = value("fill, fail or off");
@@ -103,7 +107,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (auto colon = how.find(':'); colon != std::string::npos) {
                 std::string network = how.substr(0, colon);
                 if (network != "google" && network != "audience")
-                    return error = "--ads: unknown network " + network + " (google or audience)", std::nullopt;
+                    return error = "--ads: unknown network " + network + " (google or audience)",
+                           std::nullopt;
                 how = how.substr(colon + 1);
             }
             if (how != "fill" && how != "fail" && how != "off")

@@ -1,3 +1,5 @@
 #include "app/runner.h"
 
-int main(int argc, char** argv) { return irorov::runProgram(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return irorov::runProgram(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -110,7 +110,9 @@ void GameManager3D::LoadBanner() {
     }
 }
 
-void GameManager3D::Restart() { engine().loadScene(0); }
+void GameManager3D::Restart() {
+    engine().loadScene(0);
+}
 
 void GameManager3D::putBack(Object& p, bool logSpots, bool logTarget) {
     p.setActive(true);

@@ -13,7 +13,7 @@ class Image;
 class Text;
 
 class GameManager3D : public Behaviour {
-public:
+  public:
     static inline GameManager3D* instance = nullptr;
 
     std::vector<Object*> AllCarrommen;
@@ -79,7 +79,7 @@ public:
     void AllCarrommenUnFreeze();
     void btnBack();
 
-private:
+  private:
     // Shows a piece again at its tray and sends it gliding to the first free return spot.
     void putBack(Object& piece, bool logSpots, bool logTarget);
     std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_;

@@ -15,7 +15,7 @@ namespace irorov {
 enum class Direction : int32_t { Down = 0, Up = 1 };
 
 class TemporaryGameVars {
-public:
+  public:
     static inline Template screenFaderPrefab;
     static inline bool isPlayWithRobot = false;
     static inline bool isPlayWithScore = false;
@@ -37,12 +37,12 @@ public:
     // Back to the values of a fresh launch (tests start each case from there).
     static void resetForTests();
 
-private:
+  private:
     static inline bool initialised_ = false;
 };
 
 class Global {
-public:
+  public:
     static inline bool isFaul = false;
     static inline std::vector<Object*> SameTimePocketedPicesList;
     static inline std::optional<std::string> QueenKonathiThiNikli;  // "down" or "up"

@@ -35,7 +35,8 @@ void GoalController3D::onTriggerEnter(Collider& other) {
         float v = rb ? rb->velocity().magnitude() * float(engine().time().deltaTime) * 2 : 0;
         if (audioSource) audioSource->setVolume(v);
         if (AudioManager* am = AudioManager::instance)
-            AudioManager::playOneShot(am->sfx_puck_pot_3Id, audioSource ? audioSource->volume() : clampf(v, 0, 1));
+            AudioManager::playOneShot(am->sfx_puck_pot_3Id,
+                                      audioSource ? audioSource->volume() : clampf(v, 0, 1));
     }
     if (tag == "Carrommen") {
         Global::SameTimePocketedPicesList.push_back(&b);

@@ -8,11 +8,11 @@ namespace irorov {
 class AudioSource;
 
 class GoalController3D : public Behaviour {
-public:
+  public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
 
-private:
+  private:
     Object* Player = nullptr;
     Object* Queen = nullptr;
     AudioSource* audioSource = nullptr;

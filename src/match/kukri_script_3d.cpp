@@ -27,7 +27,8 @@ void KukriScript3D::start() {
         audioSource[0]->loop = false;
     }
     if (audioSource.size() > 1) {
-        audioSource[1]->clip = AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
+        audioSource[1]->clip =
+            AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
         audioSource[1]->playOnAwake = false;
         audioSource[1]->loop = true;
     }
@@ -81,7 +82,8 @@ void KukriScript3D::update() {
     if (rb && object().activeInHierarchy()) {
         uint32_t c = rb->constraints();
         bool fast = rb->velocity().sqrMagnitude() >= 0.09f;
-        uint32_t want = fast ? (c | Constraints::FreezeRotation) : (c & ~uint32_t(Constraints::FreezeRotation));
+        uint32_t want =
+            fast ? (c | Constraints::FreezeRotation) : (c & ~uint32_t(Constraints::FreezeRotation));
         if (want != c) rb->setConstraints(want);
     }
 }
@@ -112,8 +114,10 @@ void KukriScript3D::endGlide() {
     }
     object().setActive(false);
     if (gm && object().tag == "Queen") {
-        if (Global::QueenKonathiThiNikli == "down" && gm->QueenOfPlayerW) gm->QueenOfPlayerW->object().setActive(true);
-        if (Global::QueenKonathiThiNikli == "up" && gm->QueenOfPlayerB) gm->QueenOfPlayerB->object().setActive(true);
+        if (Global::QueenKonathiThiNikli == "down" && gm->QueenOfPlayerW)
+            gm->QueenOfPlayerW->object().setActive(true);
+        if (Global::QueenKonathiThiNikli == "up" && gm->QueenOfPlayerB)
+            gm->QueenOfPlayerB->object().setActive(true);
     }
 }
 
@@ -152,7 +156,8 @@ void KukriScript3D::callDisable() {
     if (!audioSource.empty()) audioSource[0]->setVolume(1);
     if (AudioManager* am = AudioManager::instance) {
         const std::string& n = object().name;
-        if (n == "White" || n == "Black") AudioManager::playWithoutRestart(am->sfx_puck_addToPuckCounterId, 1);
+        if (n == "White" || n == "Black")
+            AudioManager::playWithoutRestart(am->sfx_puck_addToPuckCounterId, 1);
         if (n == "Queen") AudioManager::playWithoutRestart(am->sfx_queen_addToPuckCounterId, 1);
     }
 }

@@ -14,7 +14,7 @@ class Renderer;
 class RigidBody;
 
 class KukriScript3D : public Behaviour {
-public:
+  public:
     Vec3 targetPos{};
     bool isSet = true;
     Object* blackParent = nullptr;
@@ -34,7 +34,7 @@ public:
     void callDisable();
     void EnableKukri();
 
-private:
+  private:
     void endGlide();
     std::vector<AudioSource*> audioSource;
     bool disable = false;
@@ -45,7 +45,7 @@ private:
 };
 
 class KukriCheck3D : public Behaviour {
-public:
+  public:
     std::vector<Object*> objs;
     bool isEmpty = true;
     void onTriggerEnter(Collider& other) override;

@@ -14,7 +14,9 @@ void RobotManager::awake() {
     robotDirection = Direction::Up;
 }
 
-void RobotManager::start() { audioSource = object().get<AudioSource>(); }
+void RobotManager::start() {
+    audioSource = object().get<AudioSource>();
+}
 
 void RobotManager::setTurnOfRobot(bool, Direction dir) {
     robotDirection = dir;

@@ -12,16 +12,16 @@ class AudioSource;
 class Slider;
 
 class RobotManager : public Behaviour {
-public:
+  public:
     class StrikerPosition {
-    public:
+      public:
         Vec3 strikerPos{};
         std::vector<Vec3> forcePosList;
         std::vector<float> distanceList;
         std::vector<std::vector<float>> subDistanceList;
     };
     class SelectedStrikerPosition {
-    public:
+      public:
         Vec3 strikerPos{};
         Vec3 forcePos{};
         float distance = 0;
@@ -64,7 +64,7 @@ public:
     // left to the person holding the device.
     void setTurnOfRobot(bool isTurnOfRobot, Direction dir);
 
-private:
+  private:
     AudioSource* audioSource = nullptr;
     float oldValue = -1;
     float currValue = -1;

@@ -53,7 +53,8 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
             if (std::fabs(x) > limit || std::fabs(z) > limit) return fail("position outside the board");
             int i = w[0] == "White" ? 0 : w[0] == "Black" ? 1 : 2;
             int max = i == 2 ? 1 : 9;
-            if (++placed[i] > max) return fail("there are only " + std::to_string(max) + " " + w[0] + " pieces");
+            if (++placed[i] > max)
+                return fail("there are only " + std::to_string(max) + " " + w[0] + " pieces");
             item.kind = BoardItem::Place;
             item.name = w[0];
             item.x = float(x);
@@ -65,7 +66,8 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
                 return fail("expected 'tray White N', 'tray Black N' or 'tray Player1 White N'");
             item.name = w[at];
             double n;
-            if (!number(w[at + 1], n) || n < 0 || n != std::floor(n)) return fail("bad count '" + w[at + 1] + "'");
+            if (!number(w[at + 1], n) || n < 0 || n != std::floor(n))
+                return fail("bad count '" + w[at + 1] + "'");
             item.kind = BoardItem::Tray;
             item.count = int(n);
             int i = item.name == "White" ? 0 : 1;
@@ -75,7 +77,8 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
         }
         for (int i = 0; i < 2; ++i)
             if (placed[i] + trays[i] > 9)
-                return fail("more than 9 " + std::string(i == 0 ? "White" : "Black") + " men placed and in trays");
+                return fail("more than 9 " + std::string(i == 0 ? "White" : "Black") +
+                            " men placed and in trays");
         items.push_back(item);
     }
     return true;

@@ -19,11 +19,14 @@ void buildExitDialogue(Engine& e) {
     p.setLocalScale({0, 0, 1});
     Animator& anim = p.add<Animator>();
     anim.unscaledTime = true;
-    anim.bindBool("isopen", AnimClip{"open", {AnimTrack{AnimProperty::LocalScale, {0, 0, 1}, {1, 1, 1}, 0.2f, 0, true}}},
-                  AnimClip{"close", {AnimTrack{AnimProperty::LocalScale, {1, 1, 1}, {0, 0, 1}, 0.15f, 0, true}}});
+    anim.bindBool(
+        "isopen",
+        AnimClip{"open", {AnimTrack{AnimProperty::LocalScale, {0, 0, 1}, {1, 1, 1}, 0.2f, 0, true}}},
+        AnimClip{"close", {AnimTrack{AnimProperty::LocalScale, {1, 1, 1}, {0, 0, 1}, 0.15f, 0, true}}});
     closeDilogManager& d = p.add<closeDilogManager>();
     kit::text(e, p, "Title", {360, 540}, {500, 60}, "Leave the game?", 44, {0.98f, 0.93f, 0.82f, 1});
-    kit::text(e, p, "Subtitle", {360, 600}, {500, 40}, "The match in progress will be lost", 24, {0.9f, 0.85f, 0.75f, 1});
+    kit::text(e, p, "Subtitle", {360, 600}, {500, 40}, "The match in progress will be lost", 24,
+              {0.9f, 0.85f, 0.75f, 1});
     kit::button(e, p, "Leave", {235, 700}, {210, 80}, "Leave", [&d] { d.leaveBtnClick(); });
     kit::button(e, p, "Stay", {485, 700}, {210, 80}, "Stay", [&d] { d.stayBtnClick(); });
     kit::button(e, p, "Rate", {360, 790}, {180, 56}, "Rate us", [&d] { d.rateBtnClick(); });

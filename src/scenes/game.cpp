@@ -28,7 +28,9 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     return true;
 }
 
-std::string startScene(Engine& engine) { return engine.sceneName(0); }
+std::string startScene(Engine& engine) {
+    return engine.sceneName(0);
+}
 
 void finishGame(Engine& engine, const GameSetup& setup) {
     if (setup.dumpStateFile.empty()) return;

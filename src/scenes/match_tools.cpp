@@ -91,7 +91,9 @@ std::string pieceState(Object& o) {
 std::string matchStateJson(Engine& engine) {
     GameManager3D* gm = GameManager3D::instance;
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
-    std::string mode = TemporaryGameVars::isPlayWithScore ? "score" : TemporaryGameVars::isPlayWithRobot ? "robot" : "count";
+    std::string mode = TemporaryGameVars::isPlayWithScore   ? "score"
+                       : TemporaryGameVars::isPlayWithRobot ? "robot"
+                                                            : "count";
     std::string j = "{\n";
     j += "  \"mode\": " + str(mode) + ",\n";
     j += "  \"shooter\": " + str(sc && sc->strikeDirection == Direction::Up ? "Player2" : "Player1") + ",\n";

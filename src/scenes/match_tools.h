@@ -9,7 +9,7 @@ namespace irorov {
 
 // Applies a board file when the match starts, after the match manager has registered the pieces.
 class BoardSetup : public Behaviour {
-public:
+  public:
     BoardFile board;
     void start() override;
 };

@@ -35,7 +35,9 @@ constexpr int kPieceLayer = 8;
 constexpr int kPocketLayer = 9;
 constexpr int kRimLayer = 10;
 
-Vec3 onBoard(float x, float z) { return {x, bf::kPieceRestY, z}; }
+Vec3 onBoard(float x, float z) {
+    return {x, bf::kPieceRestY, z};
+}
 
 struct DiscBody {
     float radius, mass, drag, friction, restitution;
@@ -63,9 +65,11 @@ Object& disc(Engine& e, const std::string& name, const std::string& tag, Vec3 at
     return o;
 }
 
-Object& piece(Engine& e, const std::string& name, const std::string& tag, Vec3 at, const std::string& texture) {
-    Object& o = disc(e, name, tag, at, texture,
-                     {bf::kManRadius, bf::kManMass, bf::kManLinearDrag, bf::kManFriction, bf::kManRestitution, 1});
+Object& piece(Engine& e, const std::string& name, const std::string& tag, Vec3 at,
+              const std::string& texture) {
+    Object& o =
+        disc(e, name, tag, at, texture,
+             {bf::kManRadius, bf::kManMass, bf::kManLinearDrag, bf::kManFriction, bf::kManRestitution, 1});
     o.layer = kPieceLayer;
     o.add<KukriScript3D>();
     return o;
@@ -193,8 +197,8 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
 
     // The striker and its places on the baselines.
     Object& striker = disc(e, "Striker", "Player", onBoard(0, -ml::kBaselineZ), "Texture/s_1",
-                           {bf::kStrikerRadius, bf::kStrikerMass, bf::kStrikerLinearDrag, bf::kStrikerFriction,
-                            bf::kStrikerRestitution, 2});
+                           {bf::kStrikerRadius, bf::kStrikerMass, bf::kStrikerLinearDrag,
+                            bf::kStrikerFriction, bf::kStrikerRestitution, 2});
     // A trigger while it is placed, so that it notices the pieces it overlaps.
     striker.get<CylinderCollider>()->setTrigger(true);
     StikerControllerFor23D& sc = striker.add<StikerControllerFor23D>();
@@ -248,19 +252,20 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     sc.DownS->onValueChanged.push_back([&sc](float) { sc.downSliderChange(); });
     sc.UpS->onValueChanged.push_back([&sc](float) { sc.upSliderChange(); });
 
-    auto playerCorner = [&](Vec2 clockAt, Vec2 countAt, Vec2 markerAt, bool bottom, Image*& clock, Image*& punk,
-                            Image*& marker, Text*& count, Text*& score) {
+    auto playerCorner = [&](Vec2 clockAt, Vec2 countAt, Vec2 markerAt, bool bottom, Image*& clock,
+                            Image*& punk, Image*& marker, Text*& count, Text*& score) {
         kit::image(e, hudObj, "Clock ring", clockAt, {ml::kClockSize, ml::kClockSize}, "Texture/ui/clock",
                    {0.18f, 0.11f, 0.07f, 0.85f});
-        clock = &kit::image(e, hudObj, bottom ? "Player_01" : "Player_02", clockAt, {ml::kClockSize, ml::kClockSize},
-                            "Texture/ui/clock", {0.95f, 0.78f, 0.25f, 1});
+        clock = &kit::image(e, hudObj, bottom ? "Player_01" : "Player_02", clockAt,
+                            {ml::kClockSize, ml::kClockSize}, "Texture/ui/clock", {0.95f, 0.78f, 0.25f, 1});
         clock->fillMethod = FillMethod::Radial360;
         clock->fillAmount = 0;
-        punk = &kit::image(e, hudObj, bottom ? "PunkofPlayerW" : "PunkofPlayerB", clockAt, {ml::kPunkSize, ml::kPunkSize},
-                           "");
-        count = &kit::text(e, hudObj, bottom ? "WhiteNumtxt" : "BlackNumtxt", countAt, {120, 60}, "0", 48, cream);
-        score = &kit::text(e, hudObj, bottom ? "Player1ScoreText" : "Player2ScoreText", countAt, {160, 60}, "0", 40,
-                           cream);
+        punk = &kit::image(e, hudObj, bottom ? "PunkofPlayerW" : "PunkofPlayerB", clockAt,
+                           {ml::kPunkSize, ml::kPunkSize}, "");
+        count =
+            &kit::text(e, hudObj, bottom ? "WhiteNumtxt" : "BlackNumtxt", countAt, {120, 60}, "0", 48, cream);
+        score = &kit::text(e, hudObj, bottom ? "Player1ScoreText" : "Player2ScoreText", countAt, {160, 60},
+                           "0", 40, cream);
         kit::text(e, hudObj, "Player name", {clockAt.x, clockAt.y + (bottom ? 80.0f : -80.0f)}, {200, 36},
                   bottom ? "Player 1" : "Player 2", 24, cream);
         marker = &kit::image(e, hudObj, bottom ? "QueenOfPlayerW" : "QueenOfPlayerB", markerAt, {56, 56},
@@ -269,10 +274,10 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
         marker->object().setPosition({m.x, ml::kTrayHeight, m.z});
         marker->object().setActive(false);
     };
-    playerCorner(ml::kClock1, ml::kCount1, ml::kQueenMarker1, true, gm.Player_01, gm.PunkofPlayerW, gm.QueenOfPlayerW,
-                 gm.WhiteNumtxt, gm.Player1ScoreText);
-    playerCorner(ml::kClock2, ml::kCount2, ml::kQueenMarker2, false, gm.Player_02, gm.PunkofPlayerB, gm.QueenOfPlayerB,
-                 gm.BlackNumtxt, gm.Player2ScoreText);
+    playerCorner(ml::kClock1, ml::kCount1, ml::kQueenMarker1, true, gm.Player_01, gm.PunkofPlayerW,
+                 gm.QueenOfPlayerW, gm.WhiteNumtxt, gm.Player1ScoreText);
+    playerCorner(ml::kClock2, ml::kCount2, ml::kQueenMarker2, false, gm.Player_02, gm.PunkofPlayerB,
+                 gm.QueenOfPlayerB, gm.BlackNumtxt, gm.Player2ScoreText);
     // Tray pictures where pocketed men go.
     kit::image(e, hudObj, "White tray", ml::kTray1, {110, 80}, "Texture/ui/panel", {1, 1, 1, 0.6f});
     kit::image(e, hudObj, "Black tray", ml::kTray2, {110, 80}, "Texture/ui/panel", {1, 1, 1, 0.6f});
@@ -283,24 +288,30 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     AnimClip on{"On", {AnimTrack{AnimProperty::LocalScale, {0, 0, 1}, {1, 1, 1}, 0.25f, 0, true, nullptr}}};
     ringAnim.bindTrigger("On", on);
     sc.rotateScript3D = &ring.object().add<RotateScript3D>();
-    Image& circle = kit::image(e, hudObj, "Circle", ml::kCentre, {60, 60}, "Texture/ui/ring", {1, 1, 1, 0.9f});
+    Image& circle =
+        kit::image(e, hudObj, "Circle", ml::kCentre, {60, 60}, "Texture/ui/ring", {1, 1, 1, 0.9f});
     circle.object().setLocalScale({0, 0, 0});
     sc.Circle = &circle.object();
-    Image& arrow = kit::image(e, circle.object(), "Arrow", ml::kCentre, {16, 70}, "Texture/ui/arrow", {1, 0.95f, 0.8f, 1});
+    Image& arrow = kit::image(e, circle.object(), "Arrow", ml::kCentre, {16, 70}, "Texture/ui/arrow",
+                              {1, 0.95f, 0.8f, 1});
     uiRect(arrow.object()).pivot = {0.5f, 0.0f};
     sc.Arrow = &arrow.object();
     Object& dots = e.create("Dots", &hudObj);
     for (int i = 0; i < ml::kTrajectoryDots; ++i)
-        kit::image(e, dots, "Dot", ml::kCentre, {14, 14}, "Texture/ui/dot", {1, 1, 1, 0.9f}).object().setActive(false);
+        kit::image(e, dots, "Dot", ml::kCentre, {14, 14}, "Texture/ui/dot", {1, 1, 1, 0.9f})
+            .object()
+            .setActive(false);
     sc.dotParent = &dots;
 
     // Notices and banners.
     Text* turnText = nullptr;
-    sc.TurnOfPlayer = &kit::notice(e, hudObj, "TurnOfPlayer", {360, 470}, {440, 96}, "Turn Of Player1", 40, &turnText);
+    sc.TurnOfPlayer =
+        &kit::notice(e, hudObj, "TurnOfPlayer", {360, 470}, {440, 96}, "Turn Of Player1", 40, &turnText);
     sc.TurnOfPlayer->setActive(false);
     gm.HintPlayer1 = &kit::notice(e, hudObj, "HintPlayer1", {360, 905}, {600, 70},
                                   "Slide to place the striker, pull back to shoot", 24);
-    gm.HintPlayer2 = &kit::notice(e, hudObj, "HintPlayer2", {360, 375}, {600, 70}, "Player 2 shoots from the top", 24);
+    gm.HintPlayer2 =
+        &kit::notice(e, hudObj, "HintPlayer2", {360, 375}, {600, 70}, "Player 2 shoots from the top", 24);
     gm.HintPlayer2->setActive(false);
     gm.faulPanel = &kit::notice(e, hudObj, "faulPanel", ml::kCentre, {360, 120}, "Foul!", 56, &gm.faulText);
     gm.faulPanel->setActive(false);
@@ -311,12 +322,14 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
                                          "Player 2 covered the queen", 32);
     gm.QueenBannerPlayer2->setActive(false);
     Text* winnerTitle = nullptr;
-    Object& winner = kit::notice(e, hudObj, "winnerPanel", ml::kCentre, {520, 260}, "Winner", 36, &winnerTitle);
+    Object& winner =
+        kit::notice(e, hudObj, "winnerPanel", ml::kCentre, {520, 260}, "Winner", 36, &winnerTitle);
     uiRect(winnerTitle->object()).setReferencePosition({360, 585});
     gm.WinnerText = &kit::text(e, winner, "WinnerText", {360, 665}, {480, 80}, "", 64, {1, 0.85f, 0.3f, 1});
     gm.winnerPanel = &winner;
     winner.setActive(false);
-    kit::button(e, hudObj, "Back", ml::kBackButton, {64, 64}, "", [&gm] { gm.btnBack(); }, "Texture/ui/back");
+    kit::button(
+        e, hudObj, "Back", ml::kBackButton, {64, 64}, "", [&gm] { gm.btnBack(); }, "Texture/ui/back");
 
     if (!options.board.items.empty()) e.create("BoardSetup").add<BoardSetup>().board = options.board;
 }

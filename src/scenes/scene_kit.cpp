@@ -27,8 +27,8 @@ Canvas& canvas(Engine& e, const std::string& name, int sortOrder, Object* parent
     return c;
 }
 
-Image& image(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& texture,
-             Color color) {
+Image& image(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size,
+             const std::string& texture, Color color) {
     Object& o = element(e, parent, name, at, size);
     Image& img = o.add<Image>();
     if (!texture.empty()) img.sprite = Sprite::whole(Textures::load(texture));
@@ -36,7 +36,8 @@ Image& image(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 s
     return img;
 }
 
-RawImage& rawImage(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size, const Texture* texture) {
+RawImage& rawImage(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size,
+                   const Texture* texture) {
     Object& o = element(e, parent, name, at, size);
     RawImage& img = o.add<RawImage>();
     img.texture = texture;
@@ -55,12 +56,13 @@ Text& text(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 siz
     return t;
 }
 
-Button& button(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& label,
-               std::function<void()> onClick, const std::string& texture) {
+Button& button(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size,
+               const std::string& label, std::function<void()> onClick, const std::string& texture) {
     Image& img = image(e, parent, name, at, size, texture);
     Button& b = img.object().add<Button>();
     b.onClick.push_back(std::move(onClick));
-    if (!label.empty()) text(e, img.object(), name + " label", at, size, label, size.y * 0.42f, {0.25f, 0.12f, 0.05f, 1});
+    if (!label.empty())
+        text(e, img.object(), name + " label", at, size, label, size.y * 0.42f, {0.25f, 0.12f, 0.05f, 1});
     return b;
 }
 
@@ -76,11 +78,12 @@ Slider& slider(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2
     return s;
 }
 
-Object& notice(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& value,
-               float fontSize, Text** textOut) {
+Object& notice(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size,
+               const std::string& value, float fontSize, Text** textOut) {
     Image& panel = image(e, parent, name, at, size, "Texture/ui/panel", {1, 1, 1, 0.92f});
     panel.raycastTarget = false;
-    Text& t = text(e, panel.object(), name + " text", {at.x, at.y}, size, value, fontSize, {0.98f, 0.93f, 0.82f, 1});
+    Text& t = text(e, panel.object(), name + " text", {at.x, at.y}, size, value, fontSize,
+                   {0.98f, 0.93f, 0.82f, 1});
     if (textOut) *textOut = &t;
     return panel.object();
 }

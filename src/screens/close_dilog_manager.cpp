@@ -72,7 +72,9 @@ void closeDilogManager::stayBtnClick() {
     TemporaryGameVars::appIsQuit = false;
 }
 
-void closeDilogManager::closeBtnClick() { stayBtnClick(); }
+void closeDilogManager::closeBtnClick() {
+    stayBtnClick();
+}
 
 void closeDilogManager::rateBtnClick() {
     if (AudioManager::instance) AudioManager::instance->PlayButtonClick();

@@ -8,7 +8,7 @@ class Animator;
 class Canvas;
 
 class closeDilogManager : public Behaviour {
-public:
+  public:
     static inline closeDilogManager* Instance = nullptr;
     Canvas* canvas = nullptr;
     Animator* animator = nullptr;

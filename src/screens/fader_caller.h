@@ -5,7 +5,7 @@
 namespace irorov {
 
 class FaderCaller : public Behaviour {
-public:
+  public:
     void start() override {
         if (ScreenFaderSingleton* f = ScreenFaderSingleton::Instance()) f->DebugSpawn();
     }

@@ -8,7 +8,7 @@ namespace irorov {
 class RawImage;
 
 class FaderReferenceSetup : public Behaviour {
-public:
+  public:
     RawImage* faderRawImage = nullptr;
     Object* parentCanvas = nullptr;
     static inline FaderReferenceSetup* ourFaderReference = nullptr;

@@ -4,8 +4,8 @@
 #include "match/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "screens/close_dilog_manager.h"
 #include "platform/ui/ui.h"
+#include "screens/close_dilog_manager.h"
 #include "screens/fader_reference_setup.h"
 
 namespace irorov {
@@ -59,11 +59,19 @@ void ScreenFaderSingleton::update() {
     }
 }
 
-void ScreenFaderSingleton::onEnable() { FadeIn(); }
-void ScreenFaderSingleton::onDisable() { FadeOut(); }
+void ScreenFaderSingleton::onEnable() {
+    FadeIn();
+}
+void ScreenFaderSingleton::onDisable() {
+    FadeOut();
+}
 
-void ScreenFaderSingleton::FadeOut() { fadeTo(fadeOutAlpha, fadeOutDuration); }
-void ScreenFaderSingleton::FadeIn() { fadeTo(fadeInAlpha, fadeInDuration); }
+void ScreenFaderSingleton::FadeOut() {
+    fadeTo(fadeOutAlpha, fadeOutDuration);
+}
+void ScreenFaderSingleton::FadeIn() {
+    fadeTo(fadeInAlpha, fadeInDuration);
+}
 
 void ScreenFaderSingleton::fadeTo(float alpha, float seconds) {
     if (!screenFadeTexture && FaderReferenceSetup::ourFaderReference)
@@ -107,7 +115,9 @@ void ScreenFaderSingleton::FadeAndLoadPreviousLevel() {
     invoke("FadeIn", 2.25);
 }
 
-void ScreenFaderSingleton::DelayedFadeOut() { invoke("FadeOut", 1.1); }
+void ScreenFaderSingleton::DelayedFadeOut() {
+    invoke("FadeOut", 1.1);
+}
 
 void ScreenFaderSingleton::LoadLevel() {
     if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();

@@ -10,7 +10,7 @@ namespace irorov {
 class RawImage;
 
 class ScreenFaderSingleton : public Singleton<ScreenFaderSingleton> {
-public:
+  public:
     static std::string typeName() { return "ScreenFaderSingleton"; }
     RawImage* screenFadeTexture = nullptr;
     float fadeInDuration = 0.5f;
@@ -47,7 +47,7 @@ public:
     void DebugSpawn() {}
     void PauseGame() {}
 
-private:
+  private:
     void fadeTo(float alpha, float seconds);
 };
 

@@ -10,7 +10,7 @@ namespace irorov {
 
 template <class T>
 class Singleton : public Behaviour {
-public:
+  public:
     static T* Instance() {
         if (applicationIsQuitting) return nullptr;
         std::lock_guard<std::mutex> guard(_lock);
@@ -38,7 +38,7 @@ public:
         applicationIsQuitting = false;
     }
 
-protected:
+  protected:
     void onDestroy() override {
         if (_instance == this) {
             _instance = nullptr;
@@ -46,7 +46,7 @@ protected:
         }
     }
 
-private:
+  private:
     static inline T* _instance = nullptr;
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;

@@ -23,7 +23,9 @@ void sliderChange::start() {
     }
 }
 
-void sliderChange::onBeginDrag() { isBeingDragged = true; }
+void sliderChange::onBeginDrag() {
+    isBeingDragged = true;
+}
 
 void sliderChange::onSelectedUpdate() {
     if (!slider_) return;

@@ -8,7 +8,7 @@ class AudioSource;
 class Slider;
 
 class sliderChange : public Behaviour {
-public:
+  public:
     sliderChange();
     void start() override;
     // Bound to the slider's events.
@@ -16,7 +16,7 @@ public:
     void onEndDrag();
     void onSelectedUpdate();
 
-private:
+  private:
     AudioSource* audioSource = nullptr;
     Slider* slider_ = nullptr;
     float oldValue = -1;

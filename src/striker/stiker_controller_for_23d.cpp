@@ -53,7 +53,8 @@ void StikerControllerFor23D::start() {
     audioSource = object().getAll<AudioSource>();
     if (audioSource.size() > 0) audioSource[0]->playOnAwake = false;
     if (audioSource.size() > 1) {
-        audioSource[1]->clip = AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
+        audioSource[1]->clip =
+            AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
         audioSource[1]->playOnAwake = false;
         audioSource[1]->loop = true;
     }
@@ -84,7 +85,8 @@ void StikerControllerFor23D::start() {
 // ---- placement -----------------------------------------------------------------------------
 
 void StikerControllerFor23D::downSliderChange() {
-    if (!isStrikerSet || strikeDirection != Direction::Down || !sliderPosDown || !DownS || !DownS->handle) return;
+    if (!isStrikerSet || strikeDirection != Direction::Down || !sliderPosDown || !DownS || !DownS->handle)
+        return;
     Vec3 p = sliderPosDown->position();
     sliderPosDown->setPosition({DownS->handle->position().x, p.y, p.z});
     object().setPosition(sliderPosDown->position());
@@ -103,8 +105,8 @@ void StikerControllerFor23D::MouseButtonDownProcess(Vec3 CurrPos) {
     startTouchPos = CurrPos;
     Vec3 back = object().rotation() * Vec3{0, 0, -1};
     RaycastHit hit;
-    if (Physics::raycast(CurrPos, back, INFINITY, Physics::defaultLayers, true, hit) && hit.object == &object() &&
-        rotateScript3D && rotateScript3D->isRotate) {
+    if (Physics::raycast(CurrPos, back, INFINITY, Physics::defaultLayers, true, hit) &&
+        hit.object == &object() && rotateScript3D && rotateScript3D->isRotate) {
         isTouched = true;
         if (Circle) Circle->setPosition(object().position());
     }
@@ -192,7 +194,8 @@ void StikerControllerFor23D::Faul() {
 void StikerControllerFor23D::prepareStriker(Direction dir) {
     bool down = dir == Direction::Down;
     if (Renderer* r = object().get<Renderer>())
-        r->material.mainTexture = down ? TemporaryGameVars::Player1Striker : TemporaryGameVars::Player2Striker;
+        r->material.mainTexture =
+            down ? TemporaryGameVars::Player1Striker : TemporaryGameVars::Player2Striker;
     if (rotateScript3D) rotateScript3D->CanHit = true;
     if (DownS) DownS->interactable = down;
     if (UpS) UpS->interactable = !down;
@@ -216,7 +219,9 @@ void StikerControllerFor23D::prepareStriker(Direction dir) {
     Global::SameTimePocketedPicesList.clear();
 }
 
-void StikerControllerFor23D::DirectionDown() { prepareStriker(Direction::Down); }
+void StikerControllerFor23D::DirectionDown() {
+    prepareStriker(Direction::Down);
+}
 
 void StikerControllerFor23D::DirectionUp() {
     prepareStriker(Direction::Up);

@@ -20,7 +20,7 @@ class Slider;
 class Text;
 
 class StikerControllerFor23D : public Behaviour {
-public:
+  public:
     using Direction = irorov::Direction;
     static inline StikerControllerFor23D* InstanceFor23D = nullptr;
 
@@ -94,7 +94,7 @@ public:
     void showTurnOfPlayer(const std::string& txt);
     void hideTurnOfPlayer();
 
-private:
+  private:
     Routine resolution();
     void prepareStriker(Direction dir);
     // The hand-over after a resolution; `next` is the next shooter's baseline.

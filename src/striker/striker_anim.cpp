@@ -24,7 +24,9 @@ void strikerAnim::startStrikerAnim(Vec3 startPos, Vec3 endPos, bool fadeIn, Dire
     direction = dir;
 }
 
-void strikerAnim::setIsAnim() { isStartAnim = true; }
+void strikerAnim::setIsAnim() {
+    isStartAnim = true;
+}
 
 void strikerAnim::startAudio() {
     if (AudioManager::instance) AudioManager::instance->playStartGame();
@@ -53,7 +55,9 @@ void RotateScript3D::awake() {
     if (auto* sc = engine().findOfType<StikerControllerFor23D>()) striker = &sc->object();
 }
 
-void RotateScript3D::start() { CanHit = true; }
+void RotateScript3D::start() {
+    CanHit = true;
+}
 
 void RotateScript3D::update() {
     if (isRotate) {
@@ -80,7 +84,9 @@ void RotateScript3D::DisableRotate() {
     isRotate = false;
 }
 
-void Rotate::start() { angle = object().eulerAngles(); }
+void Rotate::start() {
+    angle = object().eulerAngles();
+}
 
 void Rotate::update() {
     angle.y += 100.0f * float(engine().time().deltaTime);

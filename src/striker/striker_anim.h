@@ -10,7 +10,7 @@ class Animator;
 class Image;
 
 class strikerAnim : public Behaviour {
-public:
+  public:
     bool isStartAnim = false;
     Vec3 targetPos{};
     Vec3 startPosition{};
@@ -25,7 +25,7 @@ public:
 };
 
 class RotateScript3D : public Behaviour {
-public:
+  public:
     bool isRotate = false;
     Animator* anim = nullptr;
     Object* striker = nullptr;
@@ -37,16 +37,16 @@ public:
     void EnableRotate();
     void DisableRotate();
 
-private:
+  private:
     Image* image_ = nullptr;
 };
 
 class Rotate : public Behaviour {
-public:
+  public:
     void start() override;
     void update() override;
 
-private:
+  private:
     Vec3 angle{};
 };
 

@@ -126,7 +126,8 @@ void StikerControllerFor23D::stopAllKukri() {
     if (!GameManager3D::instance) return;
     for (Object* o : GameManager3D::instance->AllCarrommen)
         if (auto* body = o->get<RigidBody>())
-            body->setConstraints(Constraints::FreezePositionX | Constraints::FreezePositionZ | Constraints::FreezeRotation);
+            body->setConstraints(Constraints::FreezePositionX | Constraints::FreezePositionZ |
+                                 Constraints::FreezeRotation);
 }
 
 void StikerControllerFor23D::showTurnOfPlayer(const std::string& txt) {

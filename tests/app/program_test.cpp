@@ -1,12 +1,12 @@
 // The program as a user runs it: options, exit codes, headless runs, replays.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/command_line.h"
 
@@ -30,12 +30,14 @@ std::string slurp(const std::string& file) {
     return ss.str();
 }
 
-void write(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
+void write(const std::string& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 Outcome run(const std::string& args) {
     std::string errFile = tmp("stderr.txt");
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + IROROV_BINARY + " " + args +
-                      " >/dev/null 2>" + errFile;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + IROROV_BINARY + " " +
+                      args + " >/dev/null 2>" + errFile;
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(errFile)};
 }
@@ -44,7 +46,8 @@ const std::string kData = std::string(IROROV_SOURCE_DIR) + "/tests/data/";
 
 TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
     std::string err;
-    auto o = parseCommandLine({"--headless", "--seconds", "2.5", "--screenshot", "1", "a.png", "--mode", "score"}, err);
+    auto o = parseCommandLine(
+        {"--headless", "--seconds", "2.5", "--screenshot", "1", "a.png", "--mode", "score"}, err);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_DOUBLE_EQ(o->seconds, 2.5);
@@ -99,27 +102,32 @@ TEST(Program, HeadlessScreenshotIsAPicture) {
 
 // The same input gives the same log and the same end state; a recording replays to both.
 TEST(Program, RunsRepeatAndRecordingsReplay) {
-    std::string args = "--headless --scene Play_screen --seconds 9 --input " + kData + "winning_shots.txt --board " + kData +
-                       "winning_board.txt";
-    ASSERT_EQ(run(args + " --log " + tmp("a.log") + " --dump-state " + tmp("a.json") + " --record " + tmp("rec.txt")).code, 0);
+    std::string args = "--headless --scene Play_screen --seconds 9 --input " + kData +
+                       "winning_shots.txt --board " + kData + "winning_board.txt";
+    ASSERT_EQ(run(args + " --log " + tmp("a.log") + " --dump-state " + tmp("a.json") + " --record " +
+                  tmp("rec.txt"))
+                  .code,
+              0);
     ASSERT_EQ(run(args + " --log " + tmp("b.log") + " --dump-state " + tmp("b.json")).code, 0);
     EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("b.log")));
     EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("b.json")));
     EXPECT_NE(slurp(tmp("a.log")).find("Queen nikli"), std::string::npos);
-    ASSERT_EQ(run("--headless --scene Play_screen --seconds 9 --board " + kData + "winning_board.txt --input " + tmp("rec.txt") +
-                  " --log " + tmp("c.log") + " --dump-state " + tmp("c.json"))
-                  .code,
-              0);
+    ASSERT_EQ(
+        run("--headless --scene Play_screen --seconds 9 --board " + kData + "winning_board.txt --input " +
+            tmp("rec.txt") + " --log " + tmp("c.log") + " --dump-state " + tmp("c.json"))
+            .code,
+        0);
     EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("c.log")));
     EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("c.json")));
 }
 
 // Two real shots: the queen, then the last white man, which covers it and wins.
 TEST(Program, ScriptedMatchReachesItsWinner) {
-    ASSERT_EQ(run("--headless --scene Play_screen --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
-                  "winning_board.txt --log " + tmp("win.log") + " --dump-state " + tmp("win.json"))
-                  .code,
-              0);
+    ASSERT_EQ(
+        run("--headless --scene Play_screen --seconds 12 --input " + kData + "winning_shots.txt --board " +
+            kData + "winning_board.txt --log " + tmp("win.log") + " --dump-state " + tmp("win.json"))
+            .code,
+        0);
     std::string state = slurp(tmp("win.json"));
     EXPECT_NE(state.find("\"winner\": \"Player 1\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"isQueenCoved\": true"), std::string::npos);
@@ -136,8 +144,9 @@ namespace {
 
 // The score game's end: the queen, then the last man; player 2 wins on men, not on points.
 TEST(Program, ScriptedScoreMatchEndsWithTheRightWinner) {
-    ASSERT_EQ(run("--headless --scene Play_screen --mode score --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
-                  "score_end_board.txt --log " + tmp("score.log") + " --dump-state " + tmp("score.json"))
+    ASSERT_EQ(run("--headless --scene Play_screen --mode score --seconds 12 --input " + kData +
+                  "winning_shots.txt --board " + kData + "score_end_board.txt --log " + tmp("score.log") +
+                  " --dump-state " + tmp("score.json"))
                   .code,
               0);
     std::string state = slurp(tmp("score.json"));
@@ -161,8 +170,8 @@ namespace {
 TEST(Program, TheWindowPlaysRealSound) {
     std::string raw = tmp("sound.raw");
     std::remove(raw.c_str());
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " + IROROV_BINARY +
-                      " --scene Play_screen --seconds 1.5 >/dev/null 2>&1";
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " +
+                      IROROV_BINARY + " --scene Play_screen --seconds 1.5 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string pcm = slurp(raw);
     ASSERT_GT(pcm.size(), 10000u);

@@ -12,10 +12,10 @@ using testing::Match;
 
 struct Outcome {
     const char* name;
-    const char* board;         // trays before the match
-    bool secondPlayerShoots;   // player 2 takes the shot under test
-    bool openCover;            // a cover attempt of the shooter is open before the shot
-    bool coverDone;            // the queen was covered before the shot
+    const char* board;        // trays before the match
+    bool secondPlayerShoots;  // player 2 takes the shot under test
+    bool openCover;           // a cover attempt of the shooter is open before the shot
+    bool coverDone;           // the queen was covered before the shot
     std::vector<std::string> pocketed;
     bool foul;
     bool sameShooterNext;
@@ -24,7 +24,9 @@ struct Outcome {
 };
 
 // Rows print by their name.
-void PrintTo(const Outcome& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Outcome& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class CountGame : public ::testing::TestWithParam<Outcome> {};
 
@@ -57,7 +59,9 @@ TEST_P(CountGame, ResolvesTheShot) {
     EXPECT_FALSE(Global::isFaul);
     // Every piece not in a tray is on the board again, or on its way back.
     size_t onBoard = m.gm().AllCarrommen.size();
-    EXPECT_EQ(onBoard + m.gm().WhiteCarrommen.size() + m.gm().BlackCarrommen.size() + (queen == "board" ? 0 : 1), 19u);
+    EXPECT_EQ(
+        onBoard + m.gm().WhiteCarrommen.size() + m.gm().BlackCarrommen.size() + (queen == "board" ? 0 : 1),
+        19u);
 }
 
 const Outcome kOutcomes[] = {
@@ -65,33 +69,93 @@ const Outcome kOutcomes[] = {
     {"OpponentsManPasses", "", false, false, false, {"Black"}, false, false, "board", 0, 1},
     {"NothingPasses", "", false, false, false, {}, false, false, "board", 0, 0},
     {"QueenWithEmptyTrayGoesBack", "", false, false, false, {"Queen"}, false, false, "board", 0, 0},
-    {"QueenWithAManInTrayOpensTheCover", "tray White 1", false, false, false, {"Queen"}, false, true, "off", 1, 0},
-    {"QueenAndOwnManTogetherOpenTheCover", "", false, false, false, {"Queen", "White"}, false, true, "off", 1, 0},
+    {"QueenWithAManInTrayOpensTheCover",
+     "tray White 1",
+     false,
+     false,
+     false,
+     {"Queen"},
+     false,
+     true,
+     "off",
+     1,
+     0},
+    {"QueenAndOwnManTogetherOpenTheCover",
+     "",
+     false,
+     false,
+     false,
+     {"Queen", "White"},
+     false,
+     true,
+     "off",
+     1,
+     0},
     {"CoverWithOwnMan", "tray White 1", false, true, false, {"White"}, false, true, "covered", 2, 0},
     {"CoverMissedPutsTheQueenBack", "tray White 1", false, true, false, {}, false, false, "board", 1, 0},
-    {"CoverWithOpponentsManFails", "tray White 1", false, true, false, {"Black"}, false, false, "board", 1, 1},
+    {"CoverWithOpponentsManFails",
+     "tray White 1",
+     false,
+     true,
+     false,
+     {"Black"},
+     false,
+     false,
+     "board",
+     1,
+     1},
     {"AfterTheCoverOwnManKeeps", "tray White 1", false, false, true, {"White"}, false, true, "covered", 3, 0},
     {"AfterTheCoverNothingPasses", "tray White 1", false, false, true, {}, false, false, "covered", 2, 0},
-    {"FoulCostsPenaltyAndOnePerMan", "tray White 2", false, false, false, {"Black"}, true, false, "board", 0, 1},
+    {"FoulCostsPenaltyAndOnePerMan",
+     "tray White 2",
+     false,
+     false,
+     false,
+     {"Black"},
+     true,
+     false,
+     "board",
+     0,
+     1},
     {"FoulWithEmptyTrayCostsNothing", "", false, false, false, {}, true, false, "board", 0, 0},
     {"FoulKeepsAnOpenCover", "tray White 2", false, true, false, {}, true, true, "off", 1, 0},
-    {"PlayerTwoFoulsWithQueenAndWhite", "tray Black 3", true, false, false, {"White", "Queen"}, true, false,
-     "board", 1, 1},
-    {"NinthManWhileQueenOnBoardBringsTwoBack", "tray White 8", false, false, false, {"White"}, false, true,
-     "board", 7, 0},
+    {"PlayerTwoFoulsWithQueenAndWhite",
+     "tray Black 3",
+     true,
+     false,
+     false,
+     {"White", "Queen"},
+     true,
+     false,
+     "board",
+     1,
+     1},
+    {"NinthManWhileQueenOnBoardBringsTwoBack",
+     "tray White 8",
+     false,
+     false,
+     false,
+     {"White"},
+     false,
+     true,
+     "board",
+     7,
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CountGame, ::testing::ValuesIn(kOutcomes),
-                         [](const ::testing::TestParamInfo<Outcome>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Outcome>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(CountGameEnd, CoveredQueenAndNinthBlackWinsForPlayerTwo) {
     Match m("count", "tray White 1\ntray Black 7");
-    ASSERT_TRUE(m.turn({&m.onBoard("Queen")}));     // player 1 opens the cover
-    ASSERT_TRUE(m.turn({&m.onBoard("White")}));     // and covers it
-    ASSERT_TRUE(m.turn({}));                        // player 1 misses
+    ASSERT_TRUE(m.turn({&m.onBoard("Queen")}));  // player 1 opens the cover
+    ASSERT_TRUE(m.turn({&m.onBoard("White")}));  // and covers it
+    ASSERT_TRUE(m.turn({}));                     // player 1 misses
     ASSERT_FALSE(m.player1Shoots());
-    ASSERT_TRUE(m.turn({&m.onBoard("Black")}));     // eighth black
-    m.pocket(m.onBoard("Black"));                   // ninth black
+    ASSERT_TRUE(m.turn({&m.onBoard("Black")}));  // eighth black
+    m.pocket(m.onBoard("Black"));                // ninth black
     m.sc().timeplay = 0.0001f;
     m.headless().seconds(2.5);
     EXPECT_TRUE(m.headless().logged("check Winner"));

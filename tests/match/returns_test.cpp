@@ -29,11 +29,13 @@ std::vector<Object*> returning(Match& m) {
 struct Case {
     const char* name;
     std::string board;
-    std::vector<int> spots;   // the spots the three returns take; -1: the world origin
+    std::vector<int> spots;  // the spots the three returns take; -1: the world origin
 };
 
 // Rows print by their name.
-void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Case& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class Returns : public ::testing::TestWithParam<Case> {};
 

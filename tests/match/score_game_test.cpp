@@ -17,7 +17,8 @@ std::vector<std::string> markers(Match& m) {
     std::vector<std::string> out;
     for (const std::string& l : m.headless().log()) {
         bool number = !l.empty() && l.size() <= 2 && std::all_of(l.begin(), l.end(), ::isdigit);
-        if (number || l.rfind("ischangeDirection=", 0) == 0 || l.rfind("Queen player", 0) == 0) out.push_back(l);
+        if (number || l.rfind("ischangeDirection=", 0) == 0 || l.rfind("Queen player", 0) == 0)
+            out.push_back(l);
     }
     return out;
 }
@@ -54,7 +55,8 @@ TEST(ScoreGame, CoverByPlayerTwoIsWorthFiveHundred) {
     m.headless().clearLog();
     int before = m.gm().player2Score;
     ASSERT_TRUE(m.turn({&m.onBoard("White")}));
-    EXPECT_EQ(markers(m), (std::vector<std::string>{"3", "4", "5", "Queen player2 ni thai gai", "ischangeDirection=False"}));
+    EXPECT_EQ(markers(m), (std::vector<std::string>{"3", "4", "5", "Queen player2 ni thai gai",
+                                                    "ischangeDirection=False"}));
     EXPECT_EQ(m.gm().player2Score, before + 200 + 500);
     EXPECT_TRUE(m.gm().isQueenCoved);
     EXPECT_TRUE(m.gm().QueenOfPlayerB->object().activeSelf());
@@ -90,7 +92,9 @@ struct Finish {
 };
 
 // Rows print by their name.
-void PrintTo(const Finish& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Finish& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ScoreGameEnd : public ::testing::TestWithParam<Finish> {};
 

@@ -167,7 +167,8 @@ TEST(Turn, PocketedStrikerIsAFoulAndReturnsToPlay) {
         m.headless().frames(1);
         t += 1.0 / 60;
     }
-    ASSERT_TRUE(Global::isFaul) << "striker at " << m.sc().object().position().x << " " << m.sc().object().position().z;
+    ASSERT_TRUE(Global::isFaul) << "striker at " << m.sc().object().position().x << " "
+                                << m.sc().object().position().z;
     EXPECT_TRUE(m.headless().logged("faul"));
     EXPECT_TRUE(m.gm().faulPanel->activeSelf());
     ASSERT_TRUE(m.untilPrepared());

@@ -33,7 +33,7 @@ TEST(Navigation, LaunchFadesFromTheStartUpSceneToTheNextAtFourSeconds) {
     EXPECT_EQ(h.engine().activeScene(), "Play_screen");
     EXPECT_TRUE(h.logged("ads: show Google interstitial"));
     h.seconds(0.6);
-    EXPECT_LT(fader->displayedAlpha(), 0.01f);  // faded in again
+    EXPECT_LT(fader->displayedAlpha(), 0.01f);                              // faded in again
     EXPECT_EQ(ScreenFaderSingleton::Instance()->screenFadeTexture, fader);  // the same fader, kept
 }
 

@@ -13,7 +13,7 @@
 namespace irorov::testing {
 
 class Headless {
-public:
+  public:
     explicit Headless(bool withPlatform = true);
     ~Headless();
     Engine& engine() { return *engine_; }
@@ -25,7 +25,7 @@ public:
     bool logged(const std::string& line) const;
     void clearLog() { Log::takeCaptured(); }
 
-private:
+  private:
     std::unique_ptr<Engine> engine_;
 };
 

@@ -29,15 +29,17 @@ Match::Match(const std::string& mode, const std::string& board) {
     h_->clearLog();
 }
 
-Match::~Match() { h_.reset(); }
+Match::~Match() {
+    h_.reset();
+}
 
 bool Match::untilPrepared(double limit) {
     double end = engine().time().time + limit;
     while (engine().time().time < end) {
         h_->frames(1);
         // Ready once the striker is placed and both display strikers have landed.
-        if (StikerControllerFor23D::InstanceFor23D && sc().isStrikerSet && !sc().strikerEnable->activeSelf() &&
-            !sc().strikerDisable->activeSelf())
+        if (StikerControllerFor23D::InstanceFor23D && sc().isStrikerSet &&
+            !sc().strikerEnable->activeSelf() && !sc().strikerDisable->activeSelf())
             return true;
     }
     return false;

@@ -12,7 +12,7 @@
 namespace irorov::testing {
 
 class Match {
-public:
+  public:
     // mode: "count" or "score"; board: --board file text (may be empty).
     explicit Match(const std::string& mode = "count", const std::string& board = "");
     ~Match();
@@ -36,7 +36,7 @@ public:
     // The first man of that name that is on the board.
     Object& onBoard(const std::string& name);
 
-private:
+  private:
     std::unique_ptr<Headless> h_;
 };
 

@@ -5,15 +5,23 @@
 
 namespace irorov {
 
-void Behaviour::invoke(const std::string& m, double delay) { engine().scheduleCall(*this, m, delay, 0); }
+void Behaviour::invoke(const std::string& m, double delay) {
+    engine().scheduleCall(*this, m, delay, 0);
+}
 
 void Behaviour::invokeRepeating(const std::string& m, double first, double rate) {
     engine().scheduleCall(*this, m, first, rate > 0 ? rate : 0);
 }
 
-void Behaviour::cancelInvoke() { engine().cancelCalls(*this, nullptr); }
-void Behaviour::cancelInvoke(const std::string& m) { engine().cancelCalls(*this, &m); }
-bool Behaviour::isInvoking(const std::string& m) const { return engine().hasCall(*this, m); }
+void Behaviour::cancelInvoke() {
+    engine().cancelCalls(*this, nullptr);
+}
+void Behaviour::cancelInvoke(const std::string& m) {
+    engine().cancelCalls(*this, &m);
+}
+bool Behaviour::isInvoking(const std::string& m) const {
+    return engine().hasCall(*this, m);
+}
 
 bool Behaviour::callMethod(const std::string& m) {
     auto it = methods_.find(m);
@@ -32,9 +40,13 @@ void Behaviour::startRoutine(Routine routine) {
     engine().addRoutine(*this, h);
 }
 
-void Behaviour::stopAllRoutines() { engine().stopRoutines(*this); }
+void Behaviour::stopAllRoutines() {
+    engine().stopRoutines(*this);
+}
 
-void Behaviour::onLiveChanged(bool live) { engine().behaviourLiveChanged(*this, live); }
+void Behaviour::onLiveChanged(bool live) {
+    engine().behaviourLiveChanged(*this, live);
+}
 
 void Behaviour::onRemoved() {
     Engine& e = engine();

@@ -25,7 +25,7 @@ struct Collision {
 };
 
 class Behaviour : public Component {
-public:
+  public:
     // On creation (once, when the object is first live after the scene or template is built).
     virtual void awake() {}
     // Before the object's first frame update (once).
@@ -58,14 +58,16 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
-protected:
+  protected:
     // Names an operation so that delayed and repeating calls can refer to it.
-    void method(const std::string& methodName, std::function<void()> fn) { methods_[methodName] = std::move(fn); }
+    void method(const std::string& methodName, std::function<void()> fn) {
+        methods_[methodName] = std::move(fn);
+    }
 
     void onLiveChanged(bool live) override;
     void onRemoved() override;
 
-private:
+  private:
     friend class Engine;
     std::map<std::string, std::function<void()>> methods_;
     bool awoken_ = false;

@@ -10,7 +10,9 @@ Engine* gCurrent = nullptr;
 constexpr double kTimeEps = 1e-9;
 }  // namespace
 
-Engine::Engine() { gCurrent = this; }
+Engine::Engine() {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     // Tear down as a scene unload would, so behaviours see their destroy hooks.
@@ -27,7 +29,9 @@ Engine& Engine::current() {
     IROROV_ASSERT(gCurrent, "no engine is running");
     return *gCurrent;
 }
-bool Engine::hasCurrent() { return gCurrent != nullptr; }
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Engine::reportException(const char* what, const char* message) {
     Log::line(std::string("exception in ") + what + ": " + message);
@@ -128,7 +132,8 @@ void Engine::removeObjectNow(Object& o) {
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), cp), behaviours_.end());
         pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), cp), pendingAwake_.end());
     }
-    pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &o), pendingDestroy_.end());
+    pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &o),
+                          pendingDestroy_.end());
     o.detachFromParent();
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
     if (it != objects_.end()) objects_.erase(it);
@@ -213,9 +218,10 @@ void Engine::scheduleCall(Behaviour& b, const std::string& method, double delay,
 }
 
 void Engine::cancelCalls(Behaviour& b, const std::string* method) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [&](const Call& c) { return c.owner == &b && (!method || c.method == *method); }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.owner == &b && (!method || c.method == *method); }),
+        calls_.end());
 }
 
 bool Engine::hasCall(const Behaviour& b, const std::string& method) const {
@@ -296,7 +302,8 @@ void Engine::stopRoutines(Behaviour& b) {
     }
     // A routine that stops its own owner while it is being started is not in the list yet.
     if (running_ && pendingOwner_ == &b &&
-        std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), running_) == stoppedWhileRunning_.end())
+        std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), running_) ==
+            stoppedWhileRunning_.end())
         stoppedWhileRunning_.push_back(running_);
 }
 
@@ -317,8 +324,9 @@ void Engine::runRoutines(bool endOfFrame) {
         resume(copy);
         routines_[i] = copy;  // the vector may have grown; index i is still this entry
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+        routines_.end());
 }
 
 // ---- scenes --------------------------------------------------------------------------------
@@ -327,7 +335,9 @@ void Engine::registerScene(const std::string& name, SceneBuilder builder) {
     scenes_.emplace_back(name, std::move(builder));
 }
 
-bool Engine::hasScene(const std::string& name) const { return sceneIndex(name) >= 0; }
+bool Engine::hasScene(const std::string& name) const {
+    return sceneIndex(name) >= 0;
+}
 
 int Engine::sceneIndex(const std::string& name) const {
     for (size_t i = 0; i < scenes_.size(); ++i)
@@ -341,7 +351,9 @@ const std::string& Engine::sceneName(int index) const {
     return scenes_[index].first;
 }
 
-bool Engine::loadScene(const std::string& name) { return loadScene(sceneIndex(name)); }
+bool Engine::loadScene(const std::string& name) {
+    return loadScene(sceneIndex(name));
+}
 
 bool Engine::loadScene(int index) {
     if (index < 0 || index >= sceneCount()) {

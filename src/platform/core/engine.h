@@ -15,9 +15,9 @@
 namespace irorov {
 
 struct Time {
-    double time = 0;               // game seconds since the engine started
-    double deltaTime = 0;          // this frame's game time; the fixed step inside physics events
-    double unscaledTime = 0;       // for tweens
+    double time = 0;          // game seconds since the engine started
+    double deltaTime = 0;     // this frame's game time; the fixed step inside physics events
+    double unscaledTime = 0;  // for tweens
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 1.0 / 120.0;
     long frameCount = 0;
@@ -26,7 +26,7 @@ struct Time {
 
 // A subsystem hooked into the frame. Every hook is optional.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void readInput(Engine&) {}
     // Fixed physics step; delivers the step's events before returning.
@@ -45,7 +45,7 @@ using SceneBuilder = std::function<void(Engine&)>;
 using Template = std::function<Object&(Engine&, Object* parent)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -135,7 +135,7 @@ public:
     }
     void reportException(const char* what, const char* message);
 
-private:
+  private:
     struct Call {
         Behaviour* owner;
         std::string method;

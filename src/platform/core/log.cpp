@@ -25,10 +25,17 @@ void Log::line(std::string_view text) {
     if (s.capturing) s.lines.emplace_back(text);
     std::FILE* out = nullptr;
     switch (s.target) {
-        case Target::StandardError: out = stderr; break;
-        case Target::StandardOutput: out = stdout; break;
-        case Target::File: out = s.file; break;
-        case Target::None: break;
+        case Target::StandardError:
+            out = stderr;
+            break;
+        case Target::StandardOutput:
+            out = stdout;
+            break;
+        case Target::File:
+            out = s.file;
+            break;
+        case Target::None:
+            break;
     }
     if (!out) return;
     std::fwrite(text.data(), 1, text.size(), out);
@@ -56,7 +63,9 @@ bool Log::open(const std::string& where) {
     return true;
 }
 
-void Log::setTarget(Target t) { state().target = t; }
+void Log::setTarget(Target t) {
+    state().target = t;
+}
 
 void Log::close() {
     LogState& s = state();
@@ -74,7 +83,9 @@ std::vector<std::string> Log::takeCaptured() {
     out.swap(state().lines);
     return out;
 }
-const std::vector<std::string>& Log::captured() { return state().lines; }
+const std::vector<std::string>& Log::captured() {
+    return state().lines;
+}
 void Log::stopCapture() {
     state().capturing = false;
     state().lines.clear();
@@ -84,7 +95,9 @@ void logOnce(const std::string& key, std::string_view text) {
     if (state().onceKeys.insert(key).second) Log::line(text);
 }
 
-void setAssertHandler(AssertHandler handler) { state().assertHandler = std::move(handler); }
+void setAssertHandler(AssertHandler handler) {
+    state().assertHandler = std::move(handler);
+}
 
 void assertFailed(const char* file, int line, const std::string& message) {
     if (state().assertHandler) {

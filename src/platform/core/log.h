@@ -8,7 +8,7 @@
 namespace irorov {
 
 class Log {
-public:
+  public:
     enum class Target { StandardError, StandardOutput, File, None };
     // Writes one line to the current target and to the capture buffer when capturing.
     static void line(std::string_view text);
@@ -34,7 +34,7 @@ void assertFailed(const char* file, int line, const std::string& message);
 
 }  // namespace irorov
 
-#define IROROV_ASSERT(cond, msg)                                          \
-    do {                                                                  \
-        if (!(cond)) ::irorov::assertFailed(__FILE__, __LINE__, (msg));   \
+#define IROROV_ASSERT(cond, msg)                                        \
+    do {                                                                \
+        if (!(cond)) ::irorov::assertFailed(__FILE__, __LINE__, (msg)); \
     } while (0)

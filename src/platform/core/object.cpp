@@ -7,7 +7,9 @@
 
 namespace irorov {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -15,7 +17,9 @@ void Component::setEnabled(bool on) {
     updateLive();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::updateLive() {
     bool live = object_ && !object_->destroyed_ && enabled_ && object_->activeInHierarchy();
@@ -95,13 +99,18 @@ Object* Object::child(const std::string& childName) const {
 
 Vec3 Object::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Object* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    for (const Object* p = parent_; p; p = p->parent_)
+        s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
     return s;
 }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Object::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-void Object::setRotation(Quat q) { localRotation_ = parent_ ? parent_->rotation().inverse() * q : q; }
+void Object::setRotation(Quat q) {
+    localRotation_ = parent_ ? parent_->rotation().inverse() * q : q;
+}
 
 Vec3 Object::transformPoint(Vec3 local) const {
     Vec3 s = lossyScale();

@@ -14,7 +14,7 @@ class Engine;
 class Object;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Object& object() const { return *object_; }
     Engine& engine() const;
@@ -23,7 +23,7 @@ public:
     // Active in the tree and enabled.
     bool isActiveAndEnabled() const;
 
-protected:
+  protected:
     friend class Object;
     friend class Engine;
     // Called when the object (or the component) becomes live or stops being live.
@@ -31,7 +31,7 @@ protected:
     // Called once, just before the component is deleted.
     virtual void onRemoved() {}
 
-private:
+  private:
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;
@@ -39,7 +39,7 @@ private:
 };
 
 class Object {
-public:
+  public:
     Object(Engine& engine, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -83,7 +83,9 @@ public:
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
     // Rotates about a local axis by degrees.
-    void rotateLocal(Vec3 axis, float degrees) { localRotation_ = localRotation_ * Quat::axisAngle(axis, degrees); }
+    void rotateLocal(Vec3 axis, float degrees) {
+        localRotation_ = localRotation_ * Quat::axisAngle(axis, degrees);
+    }
     Vec3 transformPoint(Vec3 local) const;
 
     // Components, in the order they were added.
@@ -120,7 +122,7 @@ public:
     bool destroyed() const { return destroyed_; }
     bool survivesLoads() const { return survives_; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void attach(std::unique_ptr<Component> c);

@@ -5,7 +5,9 @@ namespace {
 uint64_t gState = 0x9E3779B97F4A7C15ull;
 }
 
-void Random::seed(uint64_t s) { gState = s * 0x9E3779B97F4A7C15ull + 1; }
+void Random::seed(uint64_t s) {
+    gState = s * 0x9E3779B97F4A7C15ull + 1;
+}
 
 // splitmix64: small, fast and the same on every platform.
 uint64_t Random::next() {

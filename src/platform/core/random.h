@@ -5,7 +5,7 @@
 namespace irorov {
 
 class Random {
-public:
+  public:
     static void seed(uint64_t s);
     // Uniform in [lo, hi).
     static float range(float lo, float hi);

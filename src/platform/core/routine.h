@@ -10,11 +10,13 @@ namespace irorov {
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind kind = WaitKind::None;
         double seconds = 0;
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -36,7 +38,7 @@ public:
     ~Routine() { reset(); }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -56,8 +58,14 @@ struct WaitAwaiter {
 };
 
 // co_await waitSeconds(2) inside a Routine.
-inline WaitAwaiter waitSeconds(double s) { return {WaitKind::Seconds, s}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitAwaiter waitSeconds(double s) {
+    return {WaitKind::Seconds, s};
+}
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 
 }  // namespace irorov

@@ -14,7 +14,7 @@ namespace irorov {
 namespace {
 
 class HeadlessVideo : public Video {
-public:
+  public:
     ~HeadlessVideo() override {
         painter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -34,7 +34,8 @@ public:
     Painter* begin() override {
         if (!renderer_) {
             if (TTF_Init() == 0) ttf_ = true;
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(kWidth), int(kHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+            surface_ =
+                SDL_CreateRGBSurfaceWithFormat(0, int(kWidth), int(kHeight), 32, SDL_PIXELFORMAT_ARGB8888);
             if (!surface_) return nullptr;
             renderer_ = SDL_CreateSoftwareRenderer(surface_);
             if (!renderer_) return nullptr;
@@ -54,7 +55,8 @@ public:
         std::vector<uint32_t> px(size_t(surface_->w) * surface_->h);
         SDL_LockSurface(surface_);
         for (int y = 0; y < surface_->h; ++y) {
-            auto row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch);
+            auto row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                         size_t(y) * surface_->pitch);
             std::copy(row, row + surface_->w, px.begin() + size_t(y) * surface_->w);
         }
         SDL_UnlockSurface(surface_);
@@ -62,7 +64,7 @@ public:
         return writePng(file, surface_->w, surface_->h, px, error);
     }
 
-private:
+  private:
     static constexpr float kWidth = 720, kHeight = 1280;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -72,6 +74,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Video> Video::createHeadless() { return std::make_unique<HeadlessVideo>(); }
+std::unique_ptr<Video> Video::createHeadless() {
+    return std::make_unique<HeadlessVideo>();
+}
 
 }  // namespace irorov

@@ -19,7 +19,7 @@ struct InputEvent {
 };
 
 class Input : public EngineSystem {
-public:
+  public:
     // Queues an event for the next frame's input read.
     void push(InputEvent e) { queue_.push_back(e); }
 
@@ -40,7 +40,7 @@ public:
     void consumePointer() { consumed_ = true; }
     bool pointerConsumed() const { return consumed_; }
 
-private:
+  private:
     std::deque<InputEvent> queue_;
     bool pressed_ = false, held_ = false, released_ = false, back_ = false, consumed_ = false;
     bool releasePending_ = false;

@@ -54,13 +54,20 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         const std::string& k = w[1];
         ScriptEvent e{ScriptEvent::Press, t, 0, 0, lineNo};
         size_t want = 0;
-        if (k == "press") e.kind = ScriptEvent::Press, want = 2;
-        else if (k == "move") e.kind = ScriptEvent::Move, want = 2;
-        else if (k == "release") e.kind = ScriptEvent::Release, want = 0;
-        else if (k == "back") e.kind = ScriptEvent::Back, want = 0;
-        else if (k == "click") e.kind = ScriptEvent::Click, want = 2;
-        else if (k == "frame") e.kind = ScriptEvent::Frame, want = 1;
-        else return fail("unknown event '" + k + "'");
+        if (k == "press")
+            e.kind = ScriptEvent::Press, want = 2;
+        else if (k == "move")
+            e.kind = ScriptEvent::Move, want = 2;
+        else if (k == "release")
+            e.kind = ScriptEvent::Release, want = 0;
+        else if (k == "back")
+            e.kind = ScriptEvent::Back, want = 0;
+        else if (k == "click")
+            e.kind = ScriptEvent::Click, want = 2;
+        else if (k == "frame")
+            e.kind = ScriptEvent::Frame, want = 1;
+        else
+            return fail("unknown event '" + k + "'");
         if (w.size() != want + 2)
             return fail("'" + k + "' takes " + std::to_string(want) + " number" + (want == 1 ? "" : "s"));
         double a = 0, b = 0;
@@ -75,7 +82,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         e.b = float(b);
         events_.push_back(e);
     }
-    std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& x, const ScriptEvent& y) { return x.time < y.time; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const ScriptEvent& x, const ScriptEvent& y) { return x.time < y.time; });
     return true;
 }
 
@@ -92,20 +100,29 @@ void InputScript::feed(Engine& engine, Input& input) {
     Camera* cam = Camera::main();
     while (next_ < events_.size() && events_[next_].time <= now) {
         const ScriptEvent& e = events_[next_++];
-        auto world = [&]() {
-            return cam ? cam->worldToWindow({e.a, 0, e.b}) : Vec2{e.a, e.b};
-        };
+        auto world = [&]() { return cam ? cam->worldToWindow({e.a, 0, e.b}) : Vec2{e.a, e.b}; };
         switch (e.kind) {
-            case ScriptEvent::Press: last_ = world(); input.push({InputKind::Press, last_}); break;
-            case ScriptEvent::Move: last_ = world(); input.push({InputKind::Move, last_}); break;
-            case ScriptEvent::Release: input.push({InputKind::Release, last_}); break;
-            case ScriptEvent::Back: input.push({InputKind::Back, {}}); break;
+            case ScriptEvent::Press:
+                last_ = world();
+                input.push({InputKind::Press, last_});
+                break;
+            case ScriptEvent::Move:
+                last_ = world();
+                input.push({InputKind::Move, last_});
+                break;
+            case ScriptEvent::Release:
+                input.push({InputKind::Release, last_});
+                break;
+            case ScriptEvent::Back:
+                input.push({InputKind::Back, {}});
+                break;
             case ScriptEvent::Click:
                 last_ = Screen::referenceToWindow({e.a, e.b});
                 input.push({InputKind::Press, last_});
                 releaseAfterClick_ = true;  // released in the next frame
                 return;
-            case ScriptEvent::Frame: break;
+            case ScriptEvent::Frame:
+                break;
         }
     }
 }
@@ -132,10 +149,18 @@ void InputRecorder::attach(Input& input) {
         for (const InputEvent& e : events) {
             Vec3 w = cam ? cam->windowToWorld(e.screen) : Vec3{e.screen.x, 0, e.screen.y};
             switch (e.kind) {
-                case InputKind::Press: std::fprintf(out_, "%.17g press %.9g %.9g\n", t, w.x, w.z); break;
-                case InputKind::Move: std::fprintf(out_, "%.17g move %.9g %.9g\n", t, w.x, w.z); break;
-                case InputKind::Release: std::fprintf(out_, "%.17g release\n", t); break;
-                case InputKind::Back: std::fprintf(out_, "%.17g back\n", t); break;
+                case InputKind::Press:
+                    std::fprintf(out_, "%.17g press %.9g %.9g\n", t, w.x, w.z);
+                    break;
+                case InputKind::Move:
+                    std::fprintf(out_, "%.17g move %.9g %.9g\n", t, w.x, w.z);
+                    break;
+                case InputKind::Release:
+                    std::fprintf(out_, "%.17g release\n", t);
+                    break;
+                case InputKind::Back:
+                    std::fprintf(out_, "%.17g back\n", t);
+                    break;
             }
         }
         std::fflush(out_);

@@ -20,7 +20,7 @@ struct ScriptEvent {
 };
 
 class InputScript {
-public:
+  public:
     // Parses a whole file. On failure returns false and sets `error` to "FILE:LINE: problem".
     bool load(const std::string& file, std::string& error);
     bool parse(const std::string& text, const std::string& fileName, std::string& error);
@@ -31,7 +31,7 @@ public:
     // Hooks the script into `input`: due events are queued at each frame's input read.
     void attach(Input& input);
 
-private:
+  private:
     void feed(Engine& engine, Input& input);
     std::vector<ScriptEvent> events_;
     std::vector<double> frames_;
@@ -42,14 +42,14 @@ private:
 
 // Writes the session's input and frame times so that --input replays it.
 class InputRecorder {
-public:
+  public:
     ~InputRecorder();
     bool open(const std::string& file, std::string& error);
     void attach(Input& input);
     // Called by the runner once per frame, with the frame time about to be used.
     void frame(double time, double dt);
 
-private:
+  private:
     std::FILE* out_ = nullptr;
 };
 

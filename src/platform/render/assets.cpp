@@ -10,9 +10,15 @@ std::string& rootRef() {
 }
 }  // namespace
 
-void Assets::setRoot(const std::string& root) { rootRef() = root; }
-const std::string& Assets::root() { return rootRef(); }
-std::string Assets::path(const std::string& relative) { return rootRef() + "/" + relative; }
+void Assets::setRoot(const std::string& root) {
+    rootRef() = root;
+}
+const std::string& Assets::root() {
+    return rootRef();
+}
+std::string Assets::path(const std::string& relative) {
+    return rootRef() + "/" + relative;
+}
 bool Assets::exists(const std::string& relative) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path(relative), ec);

@@ -5,7 +5,7 @@
 namespace irorov {
 
 class Assets {
-public:
+  public:
     static void setRoot(const std::string& root);
     static const std::string& root();
     // Full file path of a packaged resource.

@@ -16,10 +16,18 @@ ScreenState& screen() {
 Camera* gMain = nullptr;
 }  // namespace
 
-Vec2 Screen::windowSize() { return screen().window; }
-Rect Screen::view() { return screen().view; }
-float Screen::dpi() { return screen().dpi; }
-void Screen::setDpi(float d) { screen().dpi = d; }
+Vec2 Screen::windowSize() {
+    return screen().window;
+}
+Rect Screen::view() {
+    return screen().view;
+}
+float Screen::dpi() {
+    return screen().dpi;
+}
+void Screen::setDpi(float d) {
+    screen().dpi = d;
+}
 
 void Screen::setWindowSize(Vec2 size) {
     ScreenState& s = screen();
@@ -35,7 +43,9 @@ void Screen::setWindowSize(Vec2 size) {
     }
 }
 
-float Screen::referenceScale() { return screen().view.w / kReferenceWidth; }
+float Screen::referenceScale() {
+    return screen().view.w / kReferenceWidth;
+}
 
 Vec2 Screen::referenceToWindow(Vec2 ref) {
     Rect v = screen().view;
@@ -55,14 +65,18 @@ Camera::Camera(bool isMain) {
 Camera::~Camera() {
     if (gMain == this) gMain = nullptr;
 }
-Camera* Camera::main() { return gMain; }
+Camera* Camera::main() {
+    return gMain;
+}
 
 float Camera::halfWidth() const {
     Rect v = Screen::view();
     return orthographicSize * v.w / v.h;
 }
 
-float Camera::pixelsPerUnit() const { return Screen::view().h / (2 * orthographicSize); }
+float Camera::pixelsPerUnit() const {
+    return Screen::view().h / (2 * orthographicSize);
+}
 
 Vec3 Camera::windowToWorld(Vec2 win, float depth) const {
     Rect v = Screen::view();

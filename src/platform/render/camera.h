@@ -22,7 +22,7 @@ struct Screen {
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 10.35f;  // half the view's height, world units
     // The camera drawing the match; the last one created with isMain.
     static Camera* main();
@@ -34,7 +34,9 @@ public:
     Vec3 windowToWorld(Vec2 window, float depth = 0) const;
     Vec2 worldToWindow(Vec3 world) const;
     Vec2 worldToReference(Vec3 world) const { return Screen::windowToReference(worldToWindow(world)); }
-    Vec3 referenceToWorld(Vec2 ref, float depth = 0) const { return windowToWorld(Screen::referenceToWindow(ref), depth); }
+    Vec3 referenceToWorld(Vec2 ref, float depth = 0) const {
+        return windowToWorld(Screen::referenceToWindow(ref), depth);
+    }
     // Window pixels per world unit.
     float pixelsPerUnit() const;
 };

@@ -30,8 +30,10 @@ void Painter::ring(Vec2 o, float radius, float thickness, Color c, int segments)
     float r0 = radius - thickness * 0.5f, r1 = radius + thickness * 0.5f;
     for (int i = 0; i < segments; ++i) {
         float a0 = 6.2831853f * i / segments, a1 = 6.2831853f * (i + 1) / segments;
-        Vec2 p0{o.x + r0 * std::cos(a0), o.y + r0 * std::sin(a0)}, p1{o.x + r1 * std::cos(a0), o.y + r1 * std::sin(a0)};
-        Vec2 p2{o.x + r1 * std::cos(a1), o.y + r1 * std::sin(a1)}, p3{o.x + r0 * std::cos(a1), o.y + r0 * std::sin(a1)};
+        Vec2 p0{o.x + r0 * std::cos(a0), o.y + r0 * std::sin(a0)},
+            p1{o.x + r1 * std::cos(a0), o.y + r1 * std::sin(a0)};
+        Vec2 p2{o.x + r1 * std::cos(a1), o.y + r1 * std::sin(a1)},
+            p3{o.x + r0 * std::cos(a1), o.y + r0 * std::sin(a1)};
         v.insert(v.end(), {{p0, c, {}}, {p1, c, {}}, {p2, c, {}}, {p0, c, {}}, {p2, c, {}}, {p3, c, {}}});
     }
     triangles(nullptr, v);
@@ -42,7 +44,9 @@ void Painter::line(Vec2 a, Vec2 b, float width, Color c) {
     float len = d.length();
     if (len <= 0) return;
     Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
-    triangles(nullptr, {{a + n, c, {}}, {b + n, c, {}}, {b - n, c, {}}, {a + n, c, {}}, {b - n, c, {}}, {a - n, c, {}}});
+    triangles(
+        nullptr,
+        {{a + n, c, {}}, {b + n, c, {}}, {b - n, c, {}}, {a + n, c, {}}, {b - n, c, {}}, {a - n, c, {}}});
 }
 
 void Painter::image(const Texture& t, Rect dst, Color tint, float angle, Rect src) {

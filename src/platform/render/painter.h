@@ -18,7 +18,7 @@ struct Vertex {
 enum class TextAlign { Left, Center, Right };
 
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
     // Size of the drawing target in pixels.
     virtual Vec2 size() const = 0;
@@ -26,7 +26,8 @@ public:
     // Triangles, three vertices each; textured when `texture` is given.
     virtual void triangles(const Texture* texture, const std::vector<Vertex>& vertices) = 0;
     // Text in DejaVu Sans; `pos` is the top-left (Left), top-centre (Center) or top-right corner.
-    virtual void text(const std::string& s, Vec2 pos, float pixelSize, Color c, TextAlign align = TextAlign::Left) = 0;
+    virtual void text(const std::string& s, Vec2 pos, float pixelSize, Color c,
+                      TextAlign align = TextAlign::Left) = 0;
     virtual Vec2 measureText(const std::string& s, float pixelSize) = 0;
 
     // Shapes built on triangles.
@@ -36,9 +37,11 @@ public:
     void line(Vec2 a, Vec2 b, float width, Color c);
     // A texture (or part of it, `src` in texture pixels; empty: whole) into `dst`, turned by
     // `angleDegrees` clockwise on screen about the centre of `dst`.
-    void image(const Texture& t, Rect dst, Color tint = Color::white(), float angleDegrees = 0, Rect src = {});
+    void image(const Texture& t, Rect dst, Color tint = Color::white(), float angleDegrees = 0,
+               Rect src = {});
     // A pie of the texture: `fill` 0-1 of a full turn, clockwise from the top.
-    void radialImage(const Texture* t, Rect dst, float fill, Color tint, bool clockwise = true, int segments = 64);
+    void radialImage(const Texture* t, Rect dst, float fill, Color tint, bool clockwise = true,
+                     int segments = 64);
 };
 
 }  // namespace irorov

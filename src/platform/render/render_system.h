@@ -9,7 +9,7 @@
 namespace irorov {
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     explicit RenderSystem(std::unique_ptr<Video> video);
     Video& video() { return *video_; }
     // The painter of the frame being drawn, or null when this frame is not drawn.
@@ -27,7 +27,7 @@ public:
     void drawWorld(Engine& engine) override;
     void endFrame(Engine& engine) override;
 
-private:
+  private:
     std::unique_ptr<Video> video_;
     Painter* painter_ = nullptr;
     double captureTime_ = -1;

@@ -97,7 +97,8 @@ void Renderer::draw(Painter& p, const Camera& cam) const {
     else
         p.fillRect(dst, tint);
     // A thin dark edge keeps light pieces apart from a light board.
-    if (shape == Shape::Disc) p.ring(c, r * 0.97f, std::max(1.0f, r * 0.07f), {0.15f, 0.08f, 0.03f, 0.45f * tint.a});
+    if (shape == Shape::Disc)
+        p.ring(c, r * 0.97f, std::max(1.0f, r * 0.07f), {0.15f, 0.08f, 0.03f, 0.45f * tint.a});
     if (shape != Shape::Disc || material.metallic <= 0) return;
 
     // Metal: a specular spot towards the light and a rim light, both growing with the factor,

@@ -44,7 +44,8 @@ std::string baseName(const std::string& rel) {
 }
 }  // namespace
 
-bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels, std::string& error) {
+bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels,
+             std::string& error) {
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) {
         error = IMG_GetError();
@@ -61,7 +62,8 @@ bool readPng(const std::string& file, int& width, int& height, std::vector<uint3
     pixels.resize(size_t(width) * height);
     SDL_LockSurface(s);
     for (int y = 0; y < height; ++y) {
-        auto row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        auto row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
         std::copy(row, row + width, pixels.begin() + size_t(y) * width);
     }
     SDL_UnlockSurface(s);
@@ -69,9 +71,10 @@ bool readPng(const std::string& file, int& width, int& height, std::vector<uint3
     return true;
 }
 
-bool writePng(const std::string& file, int width, int height, const std::vector<uint32_t>& pixels, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
+bool writePng(const std::string& file, int width, int height, const std::vector<uint32_t>& pixels,
+              std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height,
+                                                        32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = SDL_GetError();
         return false;
@@ -95,13 +98,16 @@ Texture* Textures::loadMutable(const std::string& relative) {
     std::vector<uint32_t> px;
     std::string err;
     std::unique_ptr<Texture> t;
-    if (readPng(Assets::path(rel), w, h, px, err)) t = std::make_unique<Texture>(baseName(rel), w, h, std::move(px));
+    if (readPng(Assets::path(rel), w, h, px, err))
+        t = std::make_unique<Texture>(baseName(rel), w, h, std::move(px));
     Texture* out = t.get();
     c[rel] = std::move(t);  // a miss is remembered too
     return out;
 }
 
-const Texture* Textures::load(const std::string& relative) { return loadMutable(relative); }
+const Texture* Textures::load(const std::string& relative) {
+    return loadMutable(relative);
+}
 
 const Texture* Textures::make(const std::string& name, int width, int height, std::vector<uint32_t> rgba) {
     auto& c = cache();
@@ -111,6 +117,8 @@ const Texture* Textures::make(const std::string& name, int width, int height, st
     return c[key].get();
 }
 
-void Textures::clear() { cache().clear(); }
+void Textures::clear() {
+    cache().clear();
+}
 
 }  // namespace irorov

@@ -11,7 +11,7 @@
 namespace irorov {
 
 class Texture {
-public:
+  public:
     Texture(std::string name, int width, int height, std::vector<uint32_t> rgba);
     const std::string& name() const { return name_; }
     int width() const { return width_; }
@@ -23,7 +23,7 @@ public:
     int version() const { return version_; }
     void setPixels(std::vector<uint32_t> rgba);
 
-private:
+  private:
     std::string name_;
     int width_, height_;
     std::vector<uint32_t> pixels_;
@@ -40,7 +40,7 @@ struct Sprite {
 };
 
 class Textures {
-public:
+  public:
     // Loads "Texture/p_1" (a ".png" is added when missing) once; null when missing or not a picture.
     static const Texture* load(const std::string& relative);
     // A texture made in code, kept for the process.
@@ -50,7 +50,9 @@ public:
 };
 
 // Reads a PNG file into 0xAARRGGBB pixels. Returns false with a message on failure.
-bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels, std::string& error);
-bool writePng(const std::string& file, int width, int height, const std::vector<uint32_t>& pixels, std::string& error);
+bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels,
+             std::string& error);
+bool writePng(const std::string& file, int width, int height, const std::vector<uint32_t>& pixels,
+              std::string& error);
 
 }  // namespace irorov

@@ -18,7 +18,7 @@ struct VideoOptions {
 };
 
 class Video {
-public:
+  public:
     virtual ~Video() = default;
     virtual bool open(const VideoOptions& options, std::string& error) = 0;
     // Moves window events into the input queue; sets `quit` when the window is closed.

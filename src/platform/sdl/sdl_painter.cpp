@@ -9,7 +9,8 @@ namespace irorov {
 
 std::string findFont() {
     const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+                                "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                                "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
     std::error_code ec;
     for (const char* c : candidates)
         if (std::filesystem::exists(c, ec)) return c;
@@ -42,7 +43,8 @@ SDL_Texture* SdlPainter::upload(const Texture& t) {
         SDL_DestroyTexture(it->second.texture);
         uploads_.erase(it);
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         t.width(), t.height());
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -51,7 +53,9 @@ SDL_Texture* SdlPainter::upload(const Texture& t) {
     return tex;
 }
 
-static Uint8 u8(float v) { return Uint8(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255)); }
+static Uint8 u8(float v) {
+    return Uint8(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255));
+}
 
 void SdlPainter::triangles(const Texture* texture, const std::vector<Vertex>& v) {
     if (v.empty()) return;
@@ -59,7 +63,9 @@ void SdlPainter::triangles(const Texture* texture, const std::vector<Vertex>& v)
     scratch_.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         const Vertex& s = v[i];
-        scratch_[i] = {{s.position.x, s.position.y}, {u8(s.color.r), u8(s.color.g), u8(s.color.b), u8(s.color.a)}, {s.uv.x, s.uv.y}};
+        scratch_[i] = {{s.position.x, s.position.y},
+                       {u8(s.color.r), u8(s.color.g), u8(s.color.b), u8(s.color.a)},
+                       {s.uv.x, s.uv.y}};
     }
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), nullptr, 0);
 }

@@ -13,7 +13,7 @@
 namespace irorov {
 
 class SdlPainter : public Painter {
-public:
+  public:
     explicit SdlPainter(SDL_Renderer* renderer);
     ~SdlPainter() override;
     void setSize(Vec2 s) { size_ = s; }
@@ -23,7 +23,7 @@ public:
     void text(const std::string& s, Vec2 pos, float pixelSize, Color c, TextAlign align) override;
     Vec2 measureText(const std::string& s, float pixelSize) override;
 
-private:
+  private:
     struct Upload {
         SDL_Texture* texture;
         int version;

@@ -14,7 +14,7 @@ namespace irorov {
 namespace {
 
 class WindowVideo : public Video {
-public:
+  public:
     ~WindowVideo() override {
         painter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -40,13 +40,15 @@ public:
             h = usable.h - 40;
             w = h * 9 / 16;
         }
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             error = SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             error = SDL_GetError();
@@ -73,25 +75,34 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: quit = true; break;
+                case SDL_QUIT:
+                    quit = true;
+                    break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_RESIZED)
                         updateSize();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) input.push({InputKind::Press, at(e.button.x, e.button.y)});
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.push({InputKind::Press, at(e.button.x, e.button.y)});
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) input.push({InputKind::Release, at(e.button.x, e.button.y)});
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.push({InputKind::Release, at(e.button.x, e.button.y)});
                     break;
-                case SDL_MOUSEMOTION: input.push({InputKind::Move, at(e.motion.x, e.motion.y)}); break;
+                case SDL_MOUSEMOTION:
+                    input.push({InputKind::Move, at(e.motion.x, e.motion.y)});
+                    break;
                 case SDL_KEYDOWN:
                     if (e.key.repeat) break;
-                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                        e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                         input.push({InputKind::Back, {}});
                     if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -120,7 +131,7 @@ public:
         return writePng(file, w, h, px, error);
     }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
@@ -130,6 +141,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Video> Video::createWindow() { return std::make_unique<WindowVideo>(); }
+std::unique_ptr<Video> Video::createWindow() {
+    return std::make_unique<WindowVideo>();
+}
 
 }  // namespace irorov

@@ -112,7 +112,8 @@ bool Store::write() {
     }
     if (!ok && !reported_) {
         reported_ = true;
-        Log::line("store: cannot write " + file_ + ": " + std::strerror(errno) + "; settings are kept for this run only");
+        Log::line("store: cannot write " + file_ + ": " + std::strerror(errno) +
+                  "; settings are kept for this run only");
     }
     return ok;
 }
@@ -126,6 +127,8 @@ Store& Store::instance() {
     return *gStore;
 }
 
-void Store::setInstance(Store* s) { gStore = s; }
+void Store::setInstance(Store* s) {
+    gStore = s;
+}
 
 }  // namespace irorov

@@ -7,7 +7,7 @@
 namespace irorov {
 
 class Store {
-public:
+  public:
     // Opens the store file at `file` (reading it now).
     explicit Store(std::string file);
     // $XDG_DATA_HOME/irorov/store.txt, or ~/.local/share/irorov/store.txt.
@@ -26,7 +26,7 @@ public:
     static Store& instance();
     static void setInstance(Store* s);
 
-private:
+  private:
     bool write();
     std::string file_;
     std::map<std::string, int> values_;

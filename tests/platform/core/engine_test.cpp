@@ -10,8 +10,9 @@ using testing::Headless;
 
 // Records what happens to it into a shared trace.
 class Probe : public Behaviour {
-public:
-    explicit Probe(std::vector<std::string>* trace, std::string id = "p") : trace_(trace), id_(std::move(id)) {
+  public:
+    explicit Probe(std::vector<std::string>* trace, std::string id = "p")
+        : trace_(trace), id_(std::move(id)) {
         method("Ping", [this] { note("Ping@" + std::to_string(engine().time().frameCount)); });
         method("A", [this] { note("A"); });
         method("B", [this] { note("B"); });
@@ -29,7 +30,7 @@ public:
     std::string wired = "none";
     bool logUpdates = false;
 
-private:
+  private:
     std::vector<std::string>* trace_;
     std::string id_;
 };
@@ -131,7 +132,7 @@ TEST(Scheduler, UnknownMethodIsLoggedNotCalled) {
 }
 
 class Stepper : public Behaviour {
-public:
+  public:
     std::vector<double> marks;
     Routine run() {
         marks.push_back(engine().time().time);
@@ -171,7 +172,7 @@ TEST(Routines, DeactivatingTheObjectStopsThem) {
 }
 
 class Counter : public Behaviour {
-public:
+  public:
     int value = 0;
     Counter() {
         method("Bump", [this] { ++value; });
@@ -254,7 +255,7 @@ TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrame) {
     Headless h(false);
     Engine& e = h.engine();
     class Killer : public Behaviour {
-    public:
+      public:
         Object* victim = nullptr;
         bool seenAfter = false;
         void update() override {
@@ -277,7 +278,7 @@ TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrame) {
 TEST(Engine, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     Headless h(false);
     class Thrower : public Behaviour {
-    public:
+      public:
         void update() override { throw std::runtime_error("boom"); }
     };
     h.engine().create("t").add<Thrower>();

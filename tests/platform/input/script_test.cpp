@@ -10,9 +10,10 @@ namespace {
 TEST(InputScript, ReadsEventsAndReportsTheBadLineByNumber) {
     InputScript s;
     std::string err;
-    ASSERT_TRUE(s.parse("# a comment\n\n0.5 press 1 -2\n0.6 move 1.5 -3 # trailing\n0.7 release\n1 back\n"
-                        "2 click 360 640\n0.016 frame 0.016\n",
-                        "in.txt", err))
+    ASSERT_TRUE(
+        s.parse("# a comment\n\n0.5 press 1 -2\n0.6 move 1.5 -3 # trailing\n0.7 release\n1 back\n"
+                "2 click 360 640\n0.016 frame 0.016\n",
+                "in.txt", err))
         << err;
     ASSERT_EQ(s.events().size(), 5u);
     EXPECT_EQ(s.events()[0].kind, ScriptEvent::Press);

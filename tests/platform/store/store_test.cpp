@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) / ("irorov_store_" + std::to_string(::getpid()));
         fs::remove_all(dir);
