@@ -123,15 +123,41 @@ Vec3 Object::position() const {
     return parent_->transformPoint(localPosition_);
 }
 
+namespace {
+// A collapsed axis (scale 0, as a panel that opens from nothing) has no inverse: placing under it
+// counts that axis as 1, both for the parent's own place and for the offset.
+Vec3 openScale(Vec3 s) {
+    auto one = [](float v) { return v != 0 ? v : 1.0f; };
+    return {one(s.x), one(s.y), one(s.z)};
+}
+}  // namespace
+
+Vec3 Object::openPosition() const {
+    if (!parent_) return localPosition_;
+    Vec3 s = parent_->openLossyScale();
+    Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
+    return parent_->openPosition() + parent_->rotation() * scaled;
+}
+
+Vec3 Object::openLossyScale() const {
+    Vec3 s = openScale(localScale_);
+    for (const Object* p = parent_; p; p = p->parent_) {
+        Vec3 ps = openScale(p->localScale_);
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
 void Object::setPosition(Vec3 p) {
     if (!parent_) {
         localPosition_ = p;
         return;
     }
-    Vec3 d = parent_->rotation().inverse() * (p - parent_->position());
-    Vec3 s = parent_->lossyScale();
-    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    localPosition_ = {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+    // Relative to where the parent sits once open; with no collapsed axis above, this is
+    // exactly the inverse of position().
+    Vec3 d = parent_->rotation().inverse() * (p - parent_->openPosition());
+    Vec3 s = parent_->openLossyScale();
+    localPosition_ = {d.x / s.x, d.y / s.y, d.z / s.z};
 }
 
 }  // namespace irorov

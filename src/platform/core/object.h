@@ -73,6 +73,8 @@ class Object {
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 position() const;
+    // Under a parent collapsed to scale 0 on an axis, places the object where it shows once
+    // the parent opens to scale 1 on that axis.
     void setPosition(Vec3 p);
     Quat rotation() const;
     void setRotation(Quat q);
@@ -128,6 +130,9 @@ class Object {
     void attach(std::unique_ptr<Component> c);
     void refreshLive();
     void detachFromParent();
+    // Position and scale with every collapsed (zero) scale axis counted as 1.
+    Vec3 openPosition() const;
+    Vec3 openLossyScale() const;
 
     Engine* engine_;
     bool activeSelf_ = true;

@@ -250,6 +250,28 @@ TEST(Objects, TransformComposesThroughParents) {
     EXPECT_NEAR(ea.x, 270, 1e-3);
 }
 
+// A panel that opens from scale 0: what is placed under it, and under its children, shows
+// where it was placed once the panel is open, not once more offset by its parent's offset.
+TEST(Objects, PlacedUnderACollapsedParentShowsThereOnceOpen) {
+    Headless h(false);
+    Engine& e = h.engine();
+    Object& panel = e.create("panel");
+    panel.setPosition({1, 0, 1});
+    panel.setLocalScale({0, 0, 1});
+    Object& button = e.create("button", &panel);
+    button.setPosition({-2, 0, 3});
+    Object& label = e.create("label", &button);
+    label.setPosition({-2, 0, 3});
+    panel.setLocalScale({1, 1, 1});
+    for (Object* o : {&button, &label}) {
+        EXPECT_NEAR(o->position().x, -2, 1e-5) << o->name;
+        EXPECT_NEAR(o->position().z, 3, 1e-5) << o->name;
+    }
+    // Half open, everything shrinks towards the panel's centre.
+    panel.setLocalScale({0.5f, 0.5f, 1});
+    EXPECT_NEAR(label.position().x, -0.5f, 1e-5);
+}
+
 TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrame) {
     std::vector<std::string> t;
     Headless h(false);
