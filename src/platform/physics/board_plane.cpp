@@ -1,0 +1,218 @@
+// The board-plane model around Box2D: Coulomb friction against the board, pocket holes and the
+// vertical axis, per-axis locks, mass and body type, and the fixed step that ties them together.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/board_world_impl.h"
+
+namespace irorov::physics {
+
+namespace {
+
+// Constant deceleration dv, never reversing the velocity.
+void coulomb(b2Vec2& v, float dv) {
+    float s = v.Length();
+    if (s <= dv) {
+        v.SetZero();
+    } else {
+        v *= (s - dv) / s;
+    }
+}
+
+void coulomb(float& w, float dw) {
+    if (std::fabs(w) <= dw) {
+        w = 0;
+    } else {
+        w -= w > 0 ? dw : -dw;
+    }
+}
+
+}  // namespace
+
+b2BodyType BoardWorld::Impl::effectiveType(const BodySlot& s) const {
+    switch (s.type) {
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            break;
+    }
+    // Frozen in the plane: an immovable obstacle.
+    bool held = (s.constraints & freeze::kPosX) && (s.constraints & freeze::kPosZ);
+    return held ? b2_kinematicBody : b2_dynamicBody;
+}
+
+float BoardWorld::Impl::spinRadius(const BodySlot& s) const {
+    float r = 0;
+    for (auto ci : s.colliders) {
+        const auto& d = colliders[ci].def;
+        if (d.kind == ShapeKind::Cylinder) r = std::max(r, d.radius);
+    }
+    return r;
+}
+
+// The body's own mass; the inertia scaled from the shapes' so that their proportions count.
+void BoardWorld::Impl::applyMass(BodySlot& s) {
+    if (s.b2->GetType() != b2_dynamicBody) return;
+    float area = 0, inertia = 0;
+    for (auto ci : s.colliders) {
+        b2MassData md;
+        colliders[ci].fx->GetMassData(&md);
+        area += md.mass;
+        inertia += md.I;
+    }
+    b2MassData md;
+    md.mass = s.mass;
+    md.center.SetZero();
+    md.I = area > 0 ? inertia * s.mass / area : 0.5f * s.mass * 0.0625f;
+    s.b2->SetMassData(&md);
+}
+
+void BoardWorld::Impl::applyType(BodySlot& s) {
+    b2BodyType t = effectiveType(s);
+    if (s.b2->GetType() != t) {
+        s.b2->SetType(t);
+        if (t != b2_dynamicBody) {
+            s.b2->SetLinearVelocity(b2Vec2(0, 0));
+            s.b2->SetAngularVelocity(0);
+        }
+    }
+    s.b2->SetFixedRotation((s.constraints & freeze::kRotY) != 0);
+    applyMass(s);
+}
+
+void BoardWorld::Impl::refilter(BodySlot& s) {
+    for (auto ci : s.colliders) colliders[ci].fx->Refilter();
+}
+
+int BoardWorld::Impl::holeAt(b2Vec2 p) const {
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (!holes[i].alive) continue;
+        float dx = p.x - holes[i].x, dz = p.y - holes[i].z;
+        if (dx * dx + dz * dz < holes[i].radius * holes[i].radius) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void BoardWorld::Impl::leaveHole(BodySlot& s) {
+    bool wasCaptured = s.captured;
+    s.hole = -1;
+    s.captured = false;
+    s.atBottom = false;
+    s.vy = 0;
+    if (wasCaptured) refilter(s);
+}
+
+// Fall into a hole, capture, the hole's bottom and its wall.
+void BoardWorld::Impl::verticalStep(BodySlot& s, float h) {
+    if (!yFree(s)) return;
+    b2Vec2 p = s.b2->GetPosition();
+    if (!s.captured) {
+        int hole = holeAt(p);
+        if (hole < 0) {
+            if (s.hole >= 0) {  // skipped over the hole: back on the board
+                s.y = s.supportY;
+                leaveHole(s);
+            }
+            return;
+        }
+        if (s.hole != hole) {
+            s.hole = hole;
+            s.supportY = s.y;
+            s.vy = 0;
+            s.atBottom = false;
+        }
+    }
+    const Hole& hl = holes[static_cast<std::size_t>(s.hole)];
+    if (!s.atBottom) {
+        s.vy -= settings.gravity * h;
+        s.y += s.vy * h;
+        float bottom = s.supportY - hl.depth;
+        if (s.y <= bottom) {
+            s.y = bottom;
+            s.vy = 0;
+            s.atBottom = true;
+        }
+    }
+    if (!s.captured && (s.supportY - s.y >= settings.captureDepth || s.atBottom)) {
+        s.captured = true;
+        refilter(s);
+    }
+    if (s.captured) {
+        // The hole's wall: the centre stays within the hole, and hitting the wall stops the slide.
+        float dx = p.x - hl.x, dz = p.y - hl.z;
+        float d2 = dx * dx + dz * dz;
+        if (d2 > hl.radius * hl.radius) {
+            float k = hl.radius / std::sqrt(d2) * 0.999f;
+            s.b2->SetTransform(b2Vec2(hl.x + dx * k, hl.z + dz * k), s.b2->GetAngle());
+            if (dynamic(s)) s.b2->SetLinearVelocity(b2Vec2(0, 0));
+        }
+    }
+}
+
+// Half a step of sliding and spinning friction against the board; run before and after the
+// solver so that the deceleration is centred on the step.
+void BoardWorld::Impl::frictionHalf(BodySlot& s, float h) {
+    if (!dynamic(s) || !supported(s)) return;
+    float mug = settings.boardFriction * settings.gravity;
+    b2Vec2 v = s.b2->GetLinearVelocity();
+    coulomb(v, mug * h * 0.5f);
+    s.b2->SetLinearVelocity(v);
+    float r = spinRadius(s);
+    if (r > 0 && !(s.constraints & freeze::kRotY)) {
+        // A disc spinning on the board: friction torque (2/3) mu m g r over inertia m r^2 / 2.
+        float w = s.b2->GetAngularVelocity();
+        coulomb(w, (4.0f / 3.0f) * mug / r * h * 0.5f);
+        s.b2->SetAngularVelocity(w);
+    }
+}
+
+// A single frozen plane axis: Box2D has no such lock, so the speed along it is zeroed and, after
+// the solver, the coordinate put back.
+void BoardWorld::Impl::holdSingleAxes(BodySlot& s, bool restorePosition) {
+    std::uint8_t c = s.constraints;
+    bool fx = (c & freeze::kPosX) != 0, fz = (c & freeze::kPosZ) != 0;
+    if (fx == fz || !dynamic(s)) return;  // none, or both (then the body is kinematic)
+    b2Vec2 v = s.b2->GetLinearVelocity();
+    if (fx) v.x = 0;
+    if (fz) v.y = 0;
+    s.b2->SetLinearVelocity(v);
+    if (restorePosition) {
+        b2Vec2 p = s.b2->GetPosition();
+        if (fx) p.x = s.lockX;
+        if (fz) p.y = s.lockZ;
+        s.b2->SetTransform(p, s.b2->GetAngle());
+    }
+}
+
+void BoardWorld::Impl::step() {
+    const float h = settings.step;
+    for (auto& s : bodies) {
+        if (!s.alive || !s.enabled || !dynamic(s)) {
+            s.pendingForce.SetZero();
+            s.pendingForceY = 0;
+            continue;
+        }
+        b2Vec2 v = s.b2->GetLinearVelocity();
+        v += (h / s.mass) * s.pendingForce;
+        if (s.hole >= 0 && !s.atBottom && yFree(s)) s.vy += s.pendingForceY * h / s.mass;
+        s.pendingForce.SetZero();
+        s.pendingForceY = 0;
+        s.b2->SetLinearVelocity(v);
+        holdSingleAxes(s, false);
+        frictionHalf(s, h);
+    }
+    world->Step(h, settings.velocityIterations, settings.positionIterations);
+    for (auto& s : bodies) {
+        if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
+        verticalStep(s, h);
+        holdSingleAxes(s, true);
+        frictionHalf(s, h);
+    }
+    updateTriggers();
+    ++steps;
+    cacheDirty = true;
+}
+
+}  // namespace irorov::physics

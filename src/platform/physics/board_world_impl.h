@@ -1,0 +1,131 @@
+#pragma once
+// The inside of BoardWorld, shared by its parts: the id tables and public surface
+// (board_world.cpp), the board-plane model (board_plane.cpp), trigger tracking
+// (trigger_tracker.cpp), the Box2D listener and filter (contact_listener.cpp) and the casts
+// (board_casts.cpp over the pure geometry of casts.h). Private to the physics folder.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/board_world.h"
+#include "platform/physics/casts.h"
+
+namespace irorov::physics {
+
+constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
+struct Hole {
+    float x, z, radius, depth;
+    bool alive = true;
+};
+
+struct BodySlot {
+    b2Body* b2 = nullptr;
+    bool alive = false;
+    BodyType type = BodyType::Dynamic;
+    std::uint8_t constraints = 0;
+    float mass = 1;
+    bool enabled = true;
+    void* user = nullptr;
+    // Our own vertical axis.
+    float y = 0;
+    float vy = 0;
+    float supportY = 0;  // height on the board before the fall began
+    int hole = -1;       // hole the centre is over, -1 on the board
+    bool captured = false;
+    bool atBottom = false;
+    b2Vec2 pendingForce{0, 0};
+    float pendingForceY = 0;
+    float lockX = 0, lockZ = 0;  // held coordinates of a single frozen plane axis
+    std::vector<std::uint32_t> colliders;
+};
+
+struct ColliderSlot {
+    b2Fixture* fx = nullptr;
+    bool alive = false;
+    std::uint32_t body = kNoSlot;
+    ColliderDef def;
+};
+
+struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
+    WorldSettings settings;
+    std::unique_ptr<b2World> world;
+    b2Body* ground = nullptr;
+    std::vector<BodySlot> bodies;
+    std::vector<ColliderSlot> colliders;
+    std::vector<Hole> holes;
+    std::vector<Event> events;
+    std::vector<std::uint64_t> overlaps;  // trigger pairs overlapping after the last step
+    std::vector<std::uint64_t> scratchPairs;
+    std::vector<std::uint32_t> scratchFound;
+    double accumulator = 0;
+    std::uint64_t steps = 0;
+    mutable std::vector<CastShape> cache;
+    mutable bool cacheDirty = true;
+
+    explicit Impl(const WorldSettings& s);
+
+    // Id tables (board_world.cpp). A dead, stale or invalid id is a programmer error.
+    BodySlot& body(BodyId id);
+    const BodySlot& body(BodyId id) const;
+    ColliderSlot& col(ColliderId id);
+    const ColliderSlot& col(ColliderId id) const;
+    BodyId bodyId(std::uint32_t index) const;
+    ColliderId colliderId(std::uint32_t index) const;
+    static std::uint32_t indexOf(b2Fixture* fx) {
+        return static_cast<std::uint32_t>(fx->GetUserData().pointer - 1);
+    }
+
+    float baseY(const ColliderSlot& c) const { return c.body == kNoSlot ? 0.0f : bodies[c.body].y; }
+    b2Body* host(const ColliderSlot& c) const { return c.body == kNoSlot ? ground : bodies[c.body].b2; }
+    bool hostEnabled(const ColliderSlot& c) const { return c.body == kNoSlot || bodies[c.body].enabled; }
+    bool onRigidBody(const ColliderSlot& c) const {
+        return c.body != kNoSlot && bodies[c.body].type != BodyType::Static;
+    }
+    bool active(const ColliderSlot& c) const { return c.alive && c.def.enabled && hostEnabled(c); }
+    static bool layersMeet(const ColliderDef& a, const ColliderDef& b) {
+        return (a.collideMask & (1u << b.layer)) && (b.collideMask & (1u << a.layer));
+    }
+
+    // The board-plane model (board_plane.cpp).
+    b2BodyType effectiveType(const BodySlot& s) const;
+    bool dynamic(const BodySlot& s) const { return s.b2->GetType() == b2_dynamicBody; }
+    bool yFree(const BodySlot& s) const {
+        return s.type == BodyType::Dynamic && !(s.constraints & freeze::kPosY);
+    }
+    bool supported(const BodySlot& s) const { return s.hole < 0 || s.atBottom; }
+    float spinRadius(const BodySlot& s) const;
+    void applyMass(BodySlot& s);
+    void applyType(BodySlot& s);
+    void refilter(BodySlot& s);
+    int holeAt(b2Vec2 p) const;
+    void leaveHole(BodySlot& s);
+    void verticalStep(BodySlot& s, float h);
+    void frictionHalf(BodySlot& s, float h);
+    void holdSingleAxes(BodySlot& s, bool restorePosition);
+    void step();
+
+    // Trigger tracking (trigger_tracker.cpp).
+    bool overlap3d(const ColliderSlot& a, const ColliderSlot& b) const;
+    void updateTriggers();
+    void forgetPairs(std::uint32_t collider);
+
+    // The Box2D listener and filter (contact_listener.cpp): solid contacts only (triggers are
+    // tracked above), contact events recorded for delivery after the step, each contact's
+    // restitution.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
+    void BeginContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+
+    // Casts (board_casts.cpp).
+    void rebuildCache() const;
+    Hit hitOf(const CastHit& h) const;  // a hit on one of cache's shapes
+    const std::vector<CastShape>& castShapes() const {
+        if (cacheDirty) rebuildCache();
+        return cache;
+    }
+};
+
+}  // namespace irorov::physics
