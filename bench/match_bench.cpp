@@ -24,7 +24,7 @@ struct Session {
     std::unique_ptr<Engine> engine;
     Session() {
         TemporaryGameVars::resetForTests();
-        Global::resetForTests();
+        Global::clear();
         ScreenFaderSingleton::resetForTests();
         engine = std::make_unique<Engine>();
         std::string err;

@@ -97,8 +97,10 @@ void AudioManager::playsfx_clock_LOOP() {
     audioSource->play();
 }
 
+// Not gated by the sound switch: switching sound off while the clock ticks must not leave it
+// ticking.
 void AudioManager::stopsfx_clock_LOOP() {
-    if (!TemporaryGameVars::isSoundPlay || !audioSource || !audioSource->isPlaying()) return;
+    if (!audioSource || !audioSource->isPlaying()) return;
     audioSource->loop = false;
     audioSource->stop();
 }

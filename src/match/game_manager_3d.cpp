@@ -1,6 +1,8 @@
 #include "match/game_manager_3d.h"
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
@@ -46,6 +48,7 @@ GameManager3D::~GameManager3D() {
 
 void GameManager3D::awake() {
     instance = this;
+    Global::clear();
     if (HintPlayer1) HintPlayer1->setActive(true);
     invoke("DisableBanner", 2);
 }
@@ -133,6 +136,10 @@ void GameManager3D::putBack(Object& p, bool logSpots, bool logTarget) {
             break;
         }
     }
+    if (!chosen) {
+        float y = checkKukriList.empty() ? 0.0f : checkKukriList.front()->position().y;
+        target = freePointNearCentre(p, y);
+    }
     if (logTarget) Log::line(vectorText(target));
     if (chosen)
         for (Object* o : chosen->objs) Log::line(o->name);
@@ -142,6 +149,47 @@ void GameManager3D::putBack(Object& p, bool logSpots, bool logTarget) {
     }
     if (col) col->setTrigger(true);
     AllCarrommen.push_back(&p);
+}
+
+Vec3 GameManager3D::freePointNearCentre(Object& piece, float y) const {
+    auto radiusOf = [](Object& o) {
+        auto* c = o.get<CylinderCollider>();
+        return c ? c->radius() : 0.0f;
+    };
+    struct Disc {
+        float x, z, r;
+    };
+    std::vector<Disc> taken;
+    for (Object* o : AllCarrommen) {
+        if (o == &piece) continue;
+        auto* k = o->get<KukriScript3D>();
+        Vec3 at = k && !k->isSet ? k->targetPos : o->position();
+        taken.push_back({at.x, at.z, radiusOf(*o)});
+    }
+    const float r = radiusOf(piece);
+    constexpr float kPi = std::numbers::pi_v<float>;
+    // Rings around the centre, a hair apart, each walked at the same spacing: the first clear
+    // point is the nearest one to that resolution.
+    constexpr float kStep = 0.02f;
+    constexpr int kRings = 250;
+    for (int ring = 0; ring <= kRings; ++ring) {
+        float rr = ring * kStep;
+        int n = ring == 0 ? 1 : int(std::ceil(2 * kPi * rr / kStep));
+        for (int i = 0; i < n; ++i) {
+            float a = 2 * kPi * float(i) / float(n);
+            float x = rr * std::cos(a), z = rr * std::sin(a);
+            bool clear = true;
+            for (const Disc& d : taken) {
+                float dx = d.x - x, dz = d.z - z, gap = d.r + r;
+                if (dx * dx + dz * dz < gap * gap) {
+                    clear = false;
+                    break;
+                }
+            }
+            if (clear) return {x, y, z};
+        }
+    }
+    return {0, y, 0};
 }
 
 void GameManager3D::WhiteMuko() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/math/vec.h"
 
 namespace irorov {
 
@@ -82,6 +83,9 @@ class GameManager3D : public Behaviour {
   private:
     // Shows a piece again at its tray and sends it gliding to the first free return spot.
     void putBack(Object& piece, bool logSpots, bool logTarget);
+    // With every return spot taken: the point nearest the board's centre where `piece` overlaps
+    // no piece on the board (nor the target of one still gliding back), at height `y`.
+    Vec3 freePointNearCentre(Object& piece, float y) const;
     std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_;
 };
 

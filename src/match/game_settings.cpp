@@ -26,7 +26,7 @@ void TemporaryGameVars::resetForTests() {
     initialise();
 }
 
-void Global::resetForTests() {
+void Global::clear() {
     isFaul = false;
     SameTimePocketedPicesList.clear();
     QueenKonathiThiNikli.reset();

@@ -47,7 +47,9 @@ class Global {
     static inline std::vector<Object*> SameTimePocketedPicesList;
     static inline std::optional<std::string> QueenKonathiThiNikli;  // "down" or "up"
     static inline std::optional<std::string> KukriKonathiNikli;     // "Player1" or "Player2"
-    static void resetForTests();
+    // Empty again, as at launch. Every match starts from here, so that nothing pending at the end
+    // of one match (a foul, a pocketed piece) is charged in the next.
+    static void clear();
 };
 
 }  // namespace irorov

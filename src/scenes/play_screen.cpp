@@ -29,7 +29,7 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     if (!AudioManager::instance) {
         Object& am = e.create("AudioManager");
         am.add<AudioSource>().playOnAwake = false;
-        am.add<AudioManager>();
+        am.add<AudioManager>().loadClips();
     }
     if (!AdsHandler::Instance) e.create("AdsHandler").add<AdsHandler>();
     if (!closeDilogManager::Instance) buildExitDialogue(e);

@@ -204,6 +204,8 @@ void StikerControllerFor23D::prepareStriker(Direction dir) {
     if (RawImage* h = handleImage(DownS)) h->color.a = down ? 1.0f : 0.5f;
     if (RawImage* h = handleImage(UpS)) h->color.a = down ? 0.5f : 1.0f;
     isStrikerSet = true;
+    // A hidden striker forgot its overlaps; coming back live it enters what it overlaps anew.
+    if (!object().activeSelf()) overlapped_.clear();
     object().setActive(true);
     strikeDirection = dir;
     Object* mark = down ? sliderPosDown : sliderPosUp;

@@ -104,6 +104,8 @@ class StikerControllerFor23D : public Behaviour {
     void removeQueenEntry(bool logFound, const char* mark);
     RawImage* handleImage(Slider* s) const;
     bool resolutionPending_ = false;
+    // Every piece the placed striker overlaps now; it may be grabbed only while this is empty.
+    std::vector<Object*> overlapped_;
 };
 
 }  // namespace irorov

@@ -1,5 +1,7 @@
 // The striker's every-frame life: clock, rest detection, start of the resolution, its sounds,
 // the overlap check while placing and the pocket brake.
+#include <algorithm>
+
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
 #include "platform/audio/audio.h"
@@ -162,17 +164,23 @@ void StikerControllerFor23D::stopStriker() {
 
 void StikerControllerFor23D::onTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (isStrikerSet && (o.tag == "Carrommen" || o.tag == "Queen")) {
-        if (rotateScript3D) rotateScript3D->CanHit = false;
-        Triggerobj = &o;
+    if (o.tag == "Carrommen" || o.tag == "Queen") {
+        if (std::find(overlapped_.begin(), overlapped_.end(), &o) == overlapped_.end())
+            overlapped_.push_back(&o);
+        if (isStrikerSet) {
+            if (rotateScript3D) rotateScript3D->CanHit = false;
+            Triggerobj = &o;
+        }
     }
     if (o.tag == "Pocket" && rb && rb->velocity().magnitude() > 20) rb->setVelocity(rb->velocity() * 0.3f);
 }
 
 void StikerControllerFor23D::onTriggerExit(Collider& other) {
     Object& o = other.object();
-    if (isStrikerSet && (o.tag == "Carrommen" || o.tag == "Queen") && &o == Triggerobj && rotateScript3D)
-        rotateScript3D->CanHit = true;
+    if (o.tag != "Carrommen" && o.tag != "Queen") return;
+    std::erase(overlapped_, &o);
+    // Only when it has left every piece: leaving the last one entered is not enough.
+    if (isStrikerSet && overlapped_.empty() && rotateScript3D) rotateScript3D->CanHit = true;
 }
 
 void StikerControllerFor23D::onCollisionEnter(const Collision& c) {

@@ -110,12 +110,12 @@ TEST(AudioManager, EverySoundIsGatedByTheSoundSwitchAtTheMoment) {
         play(*s.am);
         EXPECT_FALSE(s.calls().empty()) << name;
     }
-    // The stop is gated too: switching sound off does not silence the running loop.
+    // The stop is not: switching sound off while the clock ticks must not leave it ticking.
     AudioSource* clock = s.am->object().get<AudioSource>();
     ASSERT_TRUE(clock->isPlaying());
     TemporaryGameVars::isSoundPlay = false;
     s.am->stopsfx_clock_LOOP();
-    EXPECT_TRUE(clock->isPlaying());
+    EXPECT_FALSE(clock->isPlaying());
 }
 
 TEST(AudioManager, ClockLoopStartedTwicePlaysOnceAndStopsAtOnce) {

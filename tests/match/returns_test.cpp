@@ -77,5 +77,29 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Spots, Returns, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// With every spot taken, each return goes to the free point nearest the centre and lands on no
+// piece, not even on the one returned just before it.
+TEST(Returns, WithNoSpotFreeTheNearestFreePointToTheCentre) {
+    Match m("count", "tray White 3");
+    m.headless().frames(2);
+    for (Object* spot : m.gm().checkKukriList) spot->get<KukriCheck3D>()->isEmpty = false;
+    m.gm().WhiteMuko();
+    m.gm().WhiteMuko();
+    m.headless().seconds(1);
+    std::vector<Object*> board = m.gm().AllCarrommen;
+    ASSERT_EQ(board.size(), 18u);
+    const float touching = 2 * 0.21f - 1e-4f;
+    for (size_t i = 0; i < board.size(); ++i)
+        for (size_t j = i + 1; j < board.size(); ++j)
+            EXPECT_GE(Vec3::distance(board[i]->position(), board[j]->position()), touching)
+                << board[i]->name << " " << i << " on " << board[j]->name << " " << j;
+    // The rosette is packed: the nearest room is just outside its last ring, not at the origin.
+    for (Object* o : {board[16], board[17]}) {
+        Vec3 p = o->position();
+        EXPECT_TRUE(o->get<KukriScript3D>()->isSet);
+        EXPECT_LT(std::hypot(p.x, p.z), 2 * 0.43f + 2 * 0.21f + 0.05f);
+    }
+}
+
 }  // namespace
 }  // namespace irorov

@@ -5,6 +5,8 @@
 #include "match/kukri_script_3d.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
+#include "striker/slider_change.h"
 #include "support/match_fixture.h"
 
 namespace irorov {
@@ -48,6 +50,67 @@ TEST(MatchSounds, SoundOffStillRecordsThePocketButNeverTouchesThePlayer) {
     EXPECT_TRUE(m.headless().logged("faul"));
     for (const std::string& call : AudioBackend::current().calls())
         EXPECT_EQ(call.rfind("source", 0), 0u) << call;  // only engine sources, no one-shot
+}
+
+// The loops of the real match scene: the clock's ticking, the striker's slide, the men's roll and
+// the placement slider's drag, each on its own engine source with the clip the scene gave it.
+TEST(MatchSounds, TheLoopsSoundInTheMatch) {
+    Match m("count", "White 2 0");  // a man with room to roll
+    TemporaryGameVars::isSoundPlay = true;
+    AudioSource* clock = AudioManager::instance->object().get<AudioSource>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->isPlaying());
+    m.sc().timeplay = 7.02f;
+    m.headless().frames(3);
+    ASSERT_TRUE(clock->isPlaying());
+    EXPECT_EQ(clock->clip->name, "sfx_clock_LOOP");
+
+    struct Loop {
+        const char* what;
+        AudioSource* source;
+        std::function<void()> start;
+    };
+    Object& man = m.onBoard("White");
+    Slider& slider = *m.sc().DownS;
+    auto* change = slider.object().get<sliderChange>();
+    const Loop loops[] = {
+        {"striker", m.sc().audioSource.at(1),
+         [&] {
+             m.sc().rb->setVelocity({0, 0, 3});
+         }},
+        {"man", man.getAll<AudioSource>().at(1),
+         [&] {
+             man.get<RigidBody>()->setVelocity({3, 0, 0});
+         }},
+        {"slider", slider.object().get<AudioSource>(),
+         [&] {
+             change->onBeginDrag();
+             slider.setValue(0.6f);
+             change->onSelectedUpdate();
+         }},
+    };
+    for (const Loop& l : loops) {
+        EXPECT_FALSE(l.source->isPlaying()) << l.what;
+        l.start();
+        m.headless().frames(1);
+        EXPECT_TRUE(l.source->isPlaying()) << l.what;
+        ASSERT_NE(l.source->clip, nullptr) << l.what;
+        EXPECT_EQ(l.source->clip->name, "sfx_striker_drag_LOOP") << l.what;
+    }
+}
+
+// Switching sound off while the clock ticks, then pausing: the ticking stops all the same.
+TEST(MatchSounds, StoppingTheClockAlwaysStops) {
+    Match m;
+    TemporaryGameVars::isSoundPlay = true;
+    AudioSource* clock = AudioManager::instance->object().get<AudioSource>();
+    m.sc().timeplay = 6.5f;
+    m.headless().frames(1);
+    ASSERT_TRUE(clock->isPlaying());
+    TemporaryGameVars::isSoundPlay = false;
+    TemporaryGameVars::isPause = true;
+    m.headless().frames(1);
+    EXPECT_FALSE(clock->isPlaying());
 }
 
 }  // namespace

@@ -114,6 +114,37 @@ TEST(Turn, TouchIsRefusedWhileTheStrikerOverlapsAPiece) {
     EXPECT_GT(m.sc().rb->velocity().magnitude(), 20);
 }
 
+// Slid onto a second piece and back off it while still on the first: still blocked, until it has
+// left both.
+TEST(Turn, GrabbingWaitsUntilTheStrikerOverlapsNoPieceAtAll) {
+    Match m("count", "White 0.3 -3.45\nWhite 0.75 -3.45");
+    auto at = [&](float x) {
+        m.sc().DownS->setValue(0.5f + x / (2 * 3.18f));
+        m.headless().frames(2);
+        return m.sc().rotateScript3D->CanHit;
+    };
+    EXPECT_FALSE(at(0));      // on the first
+    EXPECT_FALSE(at(0.55f));  // on both
+    EXPECT_FALSE(at(0));      // off the second, still on the first
+    EXPECT_TRUE(at(-0.5f));   // on none
+}
+
+// A foul pending when a match ends is not charged in the next one.
+TEST(Turn, EachMatchStartsWithNoPocketStateOfTheLast) {
+    Match m;
+    Global::isFaul = true;
+    Global::SameTimePocketedPicesList.push_back(&m.onBoard("White"));
+    Global::KukriKonathiNikli = "Player2";
+    Global::QueenKonathiThiNikli = "up";
+    m.engine().loadSceneNow("Play_screen");
+    EXPECT_FALSE(Global::isFaul);
+    EXPECT_TRUE(Global::SameTimePocketedPicesList.empty());
+    EXPECT_FALSE(Global::KukriKonathiNikli.has_value());
+    EXPECT_FALSE(Global::QueenKonathiThiNikli.has_value());
+    ASSERT_TRUE(m.untilPrepared());
+    EXPECT_FALSE(Global::isFaul);
+}
+
 TEST(Turn, WeakPullDoesNotShootAndAFullPullIsCapped) {
     Match m;
     const float z = -3.45f;

@@ -11,7 +11,7 @@ namespace irorov::testing {
 
 Match::Match(const std::string& mode, const std::string& board) {
     TemporaryGameVars::resetForTests();
-    Global::resetForTests();
+    Global::clear();
     ScreenFaderSingleton::resetForTests();
     h_ = std::make_unique<Headless>();
     std::string file;
