@@ -387,6 +387,29 @@ void Engine::performSceneLoad() {
 
 // ---- the frame -----------------------------------------------------------------------------
 
+// The one physics stepping loop: as many fixed steps as the accumulated frame time asks for, at
+// most maxPhysicsStepsPerFrame; a backlog beyond that is dropped rather than carried on, so that
+// a long stall does not leave the game running behind for the frames after it.
+int Engine::stepPhysics(EngineSystem& physics, double dt) {
+    if (!(dt > 0)) return 0;
+    physicsAccumulator_ += dt;
+    const double step = time_.fixedDeltaTime;
+    int steps = 0;
+    // The tolerance keeps frame times that are exact multiples of the step from losing one.
+    while (physicsAccumulator_ + kTimeEps >= step && steps < maxPhysicsStepsPerFrame) {
+        time_.inPhysics = true;
+        time_.deltaTime = step;
+        physics.physicsStep(*this, step);
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+    if (physicsAccumulator_ + kTimeEps >= step) physicsAccumulator_ = 0;
+    if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+    time_.inPhysics = false;
+    time_.deltaTime = dt;
+    return steps;
+}
+
 void Engine::frame(double dt, double unscaledDt) {
     inFrame_ = true;
     ++time_.frameCount;
@@ -404,24 +427,11 @@ void Engine::frame(double dt, double unscaledDt) {
 
     // 2. Physics at its fixed step, catching up on the frame time; events are delivered by the
     //    system after each step.
-    EngineSystem* physics = nullptr;
     for (auto& s : systems_)
-        if (s->hasPhysics()) physics = s.get();
-    if (physics) {
-        physicsAccumulator_ += dt;
-        int steps = 0;
-        const double step = time_.fixedDeltaTime;
-        while (physicsAccumulator_ + kTimeEps >= step && steps < maxPhysicsStepsPerFrame) {
-            time_.inPhysics = true;
-            time_.deltaTime = step;
-            physics->physicsStep(*this, step);
-            physicsAccumulator_ -= step;
-            ++steps;
+        if (s->hasPhysics()) {
+            stepPhysics(*s, dt);
+            break;
         }
-        if (steps == maxPhysicsStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0;
-        time_.inPhysics = false;
-        time_.deltaTime = dt;
-    }
 
     // 3. Before-first-frame hooks of new behaviours; 4. every-frame hooks in creation order.
     flushAwake();

@@ -151,6 +151,7 @@ class Engine {
         long frame;
         bool dead = false;
     };
+    int stepPhysics(EngineSystem& physics, double dt);
     void runStarts();
     void runUpdates();
     void runDueCalls();

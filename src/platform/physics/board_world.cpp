@@ -457,24 +457,6 @@ void BoardWorld::setVerticalExtent(ColliderId id, float centerY, float height) {
     impl_->cacheDirty = true;
 }
 
-int BoardWorld::advance(float frameTime, const std::function<void()>& afterStep) {
-    auto& w = *impl_;
-    if (!(frameTime > 0)) return 0;
-    w.accumulator += frameTime;
-    const double h = w.settings.step;
-    int n = 0;
-    // A small tolerance keeps frame times that are exact multiples of the step from losing one.
-    while (w.accumulator + 1e-9 >= h && n < w.settings.maxStepsPerFrame) {
-        w.step();
-        w.accumulator -= h;
-        ++n;
-        if (afterStep) afterStep();
-    }
-    if (w.accumulator + 1e-9 >= h) w.accumulator = 0;  // too far behind: drop the backlog
-    if (w.accumulator < 0) w.accumulator = 0;
-    return n;
-}
-
 void BoardWorld::stepOnce() {
     impl_->step();
 }

@@ -4,7 +4,6 @@
 // Units: world units, seconds, mass units; angles about the vertical axis in radians, positive
 // from +x towards +z. The board surface is the plane of the pieces; y is up.
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -96,7 +95,6 @@ struct ColliderDef {
 
 struct WorldSettings {
     float step = 1.0f / 120.0f;          // fixed physics step, seconds
-    int maxStepsPerFrame = 8;            // catch-up cap; time beyond it is dropped
     float gravity = 50;                  // units/s^2, for the board's friction and for falling
     float boardFriction = 0.2f;          // Coulomb coefficient between bodies and the board
     float restitutionThreshold = 0.05f;  // slower hits than this (units/s) do not bounce
@@ -203,9 +201,7 @@ class BoardWorld {
     void setLayer(ColliderId collider, int layer, std::uint32_t collideMask);
     void setVerticalExtent(ColliderId collider, float centerY, float height);
 
-    // Stepping: advance runs as many fixed steps as the accumulated frame time asks for (capped) and
-    // calls afterStep after each one; returns the number of steps run.
-    int advance(float frameTime, const std::function<void()>& afterStep = {});
+    // One fixed step of settings().step seconds. The engine's frame decides how many to run.
     void stepOnce();
     std::uint64_t stepCount() const;
 

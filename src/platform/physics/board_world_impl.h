@@ -60,7 +60,6 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::uint64_t> overlaps;  // trigger pairs overlapping after the last step
     std::vector<std::uint64_t> scratchPairs;
     std::vector<std::uint32_t> scratchFound;
-    double accumulator = 0;
     std::uint64_t steps = 0;
     mutable std::vector<CastShape> cache;
     mutable bool cacheDirty = true;

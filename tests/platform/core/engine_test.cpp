@@ -311,5 +311,37 @@ TEST(Engine, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(h.logged("exception in update: boom"));
 }
 
+// The one physics loop: fixed steps catching up on the frame time, at most the cap a frame, and
+// a backlog beyond the cap dropped, not carried into the next frames.
+TEST(Engine, PhysicsStepsCatchUpOnFrameTimeUpToACap) {
+    Headless h(false);
+    struct Stepper : EngineSystem {
+        int steps = 0;
+        bool inPhysics = true;
+        bool hasPhysics() const override { return true; }
+        void physicsStep(Engine& e, double dt) override {
+            ++steps;
+            inPhysics = inPhysics && e.time().inPhysics && e.time().deltaTime == dt;
+        }
+    };
+    Engine& e = h.engine();
+    e.time().fixedDeltaTime = 1.0 / 120.0;
+    e.maxPhysicsStepsPerFrame = 8;
+    Stepper& s = e.addSystem(std::make_unique<Stepper>());
+    auto stepsIn = [&](double dt) {
+        int before = s.steps;
+        e.frame(dt);
+        return s.steps - before;
+    };
+    EXPECT_EQ(stepsIn(1.0 / 60.0), 2);
+    EXPECT_EQ(stepsIn(1.0 / 240.0), 0);
+    EXPECT_EQ(stepsIn(1.0 / 240.0), 1);
+    EXPECT_EQ(stepsIn(1.0), 8);
+    EXPECT_EQ(stepsIn(1.0 / 120.0), 1);  // the backlog was dropped
+    EXPECT_EQ(stepsIn(0), 0);
+    EXPECT_TRUE(s.inPhysics);
+    EXPECT_FALSE(e.time().inPhysics);
+}
+
 }  // namespace
 }  // namespace irorov

@@ -466,20 +466,6 @@ TEST(Forces, ContinuousForceActsOnceInTheNextStepAndImpulseAtOnce) {
     EXPECT_NEAR(w.velocity(d).x, 2, 1e-5f);
 }
 
-TEST(Stepping, AdvanceRunsFixedStepsWithCatchUpAndACap) {
-    BoardWorld w(testing::feelSettings());
-    int calls = 0;
-    EXPECT_EQ(w.advance(1.0f / 60.0f, [&] { ++calls; }), 2);
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(w.advance(1.0f / 240.0f), 0);
-    EXPECT_EQ(w.advance(1.0f / 240.0f), 1);
-    EXPECT_EQ(w.advance(1.0f), feel::kMaxStepsPerFrame);
-    EXPECT_EQ(w.advance(1.0f / 120.0f), 1);  // the backlog was dropped
-    EXPECT_EQ(w.advance(0), 0);
-    EXPECT_EQ(w.advance(-1), 0);
-    EXPECT_EQ(w.stepCount(), 2u + 1u + feel::kMaxStepsPerFrame + 1u);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Casts.
 

@@ -18,7 +18,6 @@ constexpr int kRimLayer = 11;
 inline WorldSettings feelSettings() {
     WorldSettings s;
     s.step = feel::kPhysicsStep;
-    s.maxStepsPerFrame = feel::kMaxStepsPerFrame;
     s.gravity = feel::kGravity;
     s.boardFriction = feel::kBoardFriction;
     s.restitutionThreshold = feel::kRestitutionThreshold;
