@@ -2,7 +2,7 @@
 """Regenerate every packaged asset under assets/ from the generators in this folder.
 
     python3 tools/make_assets.py            # everything
-    python3 tools/make_assets.py sounds     # only the sounds (or: textures)
+    python3 tools/make_assets.py sounds     # only the sounds (or: textures, icons)
 
 Needs Python 3 and the `lame` encoder. Output is deterministic (fixed seeds)."""
 
@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True   # keep tools/ free of __pycache__
 sys.path.insert(0, HERE)
 
 import board  # noqa: E402
+import icon  # noqa: E402
 import pieces  # noqa: E402
 import sounds  # noqa: E402
 import ui  # noqa: E402
@@ -31,6 +32,10 @@ def texture_jobs():
     return jobs
 
 
+def icon_jobs():
+    return [("Icon/irorov_%d.png" % n, "icon", n) for n in icon.SIZES]
+
+
 def sound_jobs():
     return [("Audio/%s.mp3" % n, "sounds", n) for n in sounds.SOUNDS]
 
@@ -41,6 +46,8 @@ def run_job(job):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if kind == "sounds":
         sounds.make_sound(name, path)
+    elif kind == "icon":
+        icon.make_icon(os.path.join(ASSETS, "Texture/ui/logo.png"), name, path)
     elif kind == "board":
         board.make_board().save(path)
     elif kind == "pieces":
@@ -81,8 +88,8 @@ def check_mp3(path):
 
 def main(argv):
     what = argv[1] if len(argv) > 1 else "all"
-    if what not in ("all", "sounds", "textures"):
-        sys.exit("usage: make_assets.py [sounds|textures]")
+    if what not in ("all", "sounds", "textures", "icons"):
+        sys.exit("usage: make_assets.py [sounds|textures|icons]")
     if shutil.which("lame") is None and what in ("all", "sounds"):
         sys.exit("lame is not installed (apt-get install -y lame)")
     jobs = []
@@ -95,8 +102,12 @@ def main(argv):
     with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
         for rel in pool.imap_unordered(run_job, jobs):
             print("wrote", rel)
+        # The icons are scaled from the emblem, so they come after it.
+        if what in ("all", "textures", "icons"):
+            for rel in pool.imap_unordered(run_job, icon_jobs()):
+                print("wrote", rel)
 
-    every = sorted(j[0] for j in texture_jobs() + sound_jobs())
+    every = sorted(j[0] for j in texture_jobs() + sound_jobs() + icon_jobs())
     for rel in every:
         path = os.path.join(ASSETS, rel)
         if not os.path.exists(path):

@@ -8,6 +8,8 @@ namespace irorov {
 std::string usage() {
     return "usage: irorov [options]\n"
            "  --help                 show this help\n"
+           "  --version              show the version\n"
+           "  --verbose              the debug log on standard error\n"
            "  --headless             no window, no audio device, fixed frame time (1/60 s)\n"
            "  --seconds S            stop after S seconds of game time\n"
            "  --scene NAME           start in a scene (e.g. Play_screen)\n"
@@ -16,7 +18,8 @@ std::string usage() {
            "                         'T click X Y' (T game seconds; X Z world units; X Y reference pixels)\n"
            "  --record FILE          write the input and frame times so that --input replays the session\n"
            "  --board FILE           start a match with the pieces at the given positions\n"
-           "  --log FILE             the debug log ('-' for standard output)\n"
+           "  --log FILE             the debug log ('-' for standard output); by default the window\n"
+           "                         writes it to $XDG_STATE_HOME/irorov/irorov.log\n"
            "  --dump-state FILE      at exit, the match state as JSON\n"
            "  --screenshot T FILE    a PNG of the frame at game time T\n"
            "  --seed N               seed of the game's randomness\n"
@@ -26,7 +29,16 @@ std::string usage() {
            "                         for one network (may repeat)\n";
 }
 
+const char* version() {
+    return IROROV_VERSION;
+}
+
 namespace {
+// "-" alone is a value (standard output); a word starting with "--" is the next option.
+bool isOption(const std::string& s) {
+    return (s.size() > 2 && s.compare(0, 2, "--") == 0) || s == "-h";
+}
+
 bool toNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -44,10 +56,18 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 error = a + " needs " + what;
                 return nullptr;
             }
+            if (isOption(args[i + 1])) {
+                error = a + " needs " + what + ", not the option " + args[i + 1];
+                return nullptr;
+            }
             return &args[++i];
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fullscreen") {

@@ -7,6 +7,8 @@ namespace irorov {
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // the debug log on standard error
     bool headless = false;
     double seconds = -1;  // stop after this much game time; < 0: run until closed
     std::string scene;
@@ -27,5 +29,6 @@ struct Options {
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+const char* version();
 
 }  // namespace irorov

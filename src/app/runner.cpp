@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,11 +27,13 @@ std::string findAssets() {
     if (const char* env = std::getenv("IROROV_ASSETS"); env && *env) return env;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
-                           exe.parent_path().parent_path().parent_path() / "assets"})
-            if (fs::is_directory(p, ec)) return p.string();
+        // Installed (bin/irorov with share/irorov), then beside the program.
+        fs::path bin = exe.parent_path();
+        for (fs::path p : {bin / IROROV_ASSETS_FROM_BIN, bin / "assets", bin.parent_path() / "assets",
+                           bin.parent_path().parent_path() / "assets"})
+            if (fs::is_directory(p, ec)) return p.lexically_normal().string();
     }
-    return IROROV_ASSET_DIR;
+    return IROROV_ASSET_DIR;  // the source tree, for the build folder
 }
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
@@ -50,14 +53,25 @@ int runProgram(const std::vector<std::string>& args) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("irorov %s\n", version());
+        return 0;
+    }
     InputScript script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;
     }
-    if (!o.logFile.empty() && !Log::open(o.logFile)) {
-        std::fprintf(stderr, "irorov: cannot write the log file %s\n", o.logFile.c_str());
-        return 2;
+    if (!o.logFile.empty()) {
+        if (!Log::open(o.logFile)) {
+            std::fprintf(stderr, "irorov: cannot write the log file %s\n", o.logFile.c_str());
+            return 2;
+        }
+    } else if (o.verbose) {
+        Log::setTarget(Log::Target::StandardError);
+    } else if (o.headless || !Log::openStateFile()) {
+        // A quiet terminal: the window keeps its log in the state folder, headless runs none.
+        Log::setTarget(Log::Target::None);
     }
     Random::seed(o.seed);
     Assets::setRoot(findAssets());
@@ -106,6 +120,15 @@ int runProgram(const std::vector<std::string>& args) {
         } else if (o.headless) {
             dt = kHeadlessFrame;
         } else {
+            if (render.video().hidden()) {
+                // Hidden time is no game time: sound and match go on where they were.
+                AudioBackend& sound = engine->system<AudioSystem>()->backend();
+                sound.suspend(true);
+                render.waitWhileHidden(*engine);
+                sound.suspend(false);
+                last = wallSeconds();
+                if (engine->quitRequested()) break;
+            }
             double now = wallSeconds();
             dt = std::min(kMaxDesktopFrame, std::max(1e-4, now - last));
             last = now;

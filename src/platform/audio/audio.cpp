@@ -205,7 +205,10 @@ AudioSystem& installAudio(Engine& engine, bool simulated) {
     if (!simulated) {
         std::string error;
         backend = AudioBackend::createMixer(error);
-        if (!backend) logOnce("no audio device", "no audio device: the game runs silent");
+        if (!backend) {
+            Log::line("audio: " + error);
+            Log::notice("no audio device: the game runs silent");
+        }
     }
     if (!backend) backend = AudioBackend::createSimulated();
     return engine.addSystem(std::make_unique<AudioSystem>(std::move(backend)));

@@ -60,6 +60,8 @@ class AudioBackend {
 
     // The backend sounds go to: the installed one, else a simulated one kept for the process.
     static AudioBackend& current();
+    // Holds every sound where it is (the window is hidden), then lets them all go on.
+    virtual void suspend(bool /*held*/) {}
     static bool isAlive(const AudioBackend* b);
     void makeCurrent();
 

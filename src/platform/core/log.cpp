@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace irorov {
@@ -65,6 +66,36 @@ bool Log::open(const std::string& where) {
 
 void Log::setTarget(Target t) {
     state().target = t;
+}
+
+Log::Target Log::target() {
+    return state().target;
+}
+
+std::string Log::stateFile() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/state";
+    }
+    return base + "/irorov/irorov.log";
+}
+
+bool Log::openStateFile() {
+    std::string file = stateFile();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    return open(file);
+}
+
+void Log::notice(std::string_view text) {
+    line(text);
+    if (state().target == Target::StandardError) return;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 void Log::close() {

@@ -16,6 +16,13 @@ class Log {
     // Returns false when the file cannot be opened; the log then stays on standard error.
     static bool open(const std::string& where);
     static void setTarget(Target t);
+    static Target target();
+    // $XDG_STATE_HOME/irorov/irorov.log, or ~/.local/state/irorov/irorov.log.
+    static std::string stateFile();
+    // Opens stateFile() (making its folder); false when it cannot be written.
+    static bool openStateFile();
+    // A line the player should see: into the log, and on standard error unless the log is there.
+    static void notice(std::string_view text);
     static void close();
     // Tests read what the game logged.
     static void startCapture();

@@ -27,6 +27,18 @@ void RenderSystem::readInput(Engine& engine) {
     }
 }
 
+bool RenderSystem::waitWhileHidden(Engine& engine) {
+    Input* input = engine.system<Input>();
+    if (!input) return false;
+    bool quit = false;
+    bool waited = video_->waitWhileHidden(*input, quit);
+    if (quit) {
+        closed_ = true;
+        engine.requestQuit();
+    }
+    return waited;
+}
+
 void RenderSystem::drawWorld(Engine& engine) {
     bool captureNow = !captureFile_.empty() && !captureDone_ && engine.time().time + 1e-9 >= captureTime_;
     if (!video_->drawsEveryFrame() && !captureNow && !forceDraw) {

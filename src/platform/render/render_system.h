@@ -23,6 +23,9 @@ class RenderSystem : public EngineSystem {
     bool forceDraw = false;
     bool windowClosed() const { return closed_; }
 
+    // Blocks while the window is minimised or hidden (see Video); returns whether it waited.
+    bool waitWhileHidden(Engine& engine);
+
     void readInput(Engine& engine) override;
     void drawWorld(Engine& engine) override;
     void endFrame(Engine& engine) override;

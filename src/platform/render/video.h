@@ -11,7 +11,11 @@ namespace irorov {
 
 struct VideoOptions {
     std::string title = "3V Irorov";
-    int width = 540;  // window size in screen points; headless draws at 720 x 1280
+    std::string appId = "org.irorov.Irorov";   // the launcher's name; the desktop groups windows by it
+    std::string icon = "Icon/irorov_128.png";  // packaged picture
+    // Window size in screen points when the display's usable area is unknown (the window
+    // fits itself to that area); headless draws at 720 x 1280.
+    int width = 540;
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
@@ -23,6 +27,10 @@ class Video {
     virtual bool open(const VideoOptions& options, std::string& error) = 0;
     // Moves window events into the input queue; sets `quit` when the window is closed.
     virtual void pollEvents(Input& input, bool& quit) = 0;
+    // While the window is minimised or hidden: blocks on its events (moving them into the input
+    // queue) until it shows again or is closed. Returns whether it waited.
+    virtual bool waitWhileHidden(Input& /*input*/, bool& /*quit*/) { return false; }
+    virtual bool hidden() const { return false; }
     // Whether frames are drawn without being asked (a window) or only on request (headless).
     virtual bool drawsEveryFrame() const = 0;
     // Starts drawing a frame; the painter lives until present().

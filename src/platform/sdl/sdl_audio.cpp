@@ -3,8 +3,11 @@
 // later position plays a borrowed view of the decoded samples from that offset.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +33,46 @@ int bytesPerSecond() {
     return freq * (SDL_AUDIO_BITSIZE(format) / 8) * channels;
 }
 
+// ALSA writes its complaints about a missing sound card straight to standard error; the caller
+// reports the failure in one line of its own instead.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+bool openDevice(std::string& error) {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 class MixerAudio : public AudioBackend {
   public:
     ~MixerAudio() override {
@@ -45,17 +88,7 @@ class MixerAudio : public AudioBackend {
     }
 
     bool open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = SDL_GetError();
-            return false;
-        }
-        Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            error = Mix_GetError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
+        if (!openDevice(error)) return false;
         allocated_ = Mix_AllocateChannels(32);
         open_ = true;
         return true;
@@ -108,6 +141,19 @@ class MixerAudio : public AudioBackend {
     bool isPlaying(int id) const override {
         const Native* n = id >= 0 && id < int(natives_.size()) ? &natives_[id] : nullptr;
         return n && Mix_Playing(n->channel) && !Mix_Paused(n->channel);
+    }
+
+    void suspend(bool held) override {
+        if (held) {
+            for (int ch = 0; ch < next_; ++ch)
+                if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+                    Mix_Pause(ch);
+                    held_.push_back(ch);
+                }
+        } else {
+            for (int ch : held_) Mix_Resume(ch);
+            held_.clear();
+        }
     }
 
     int createVoice() override { return newChannel(); }
@@ -176,6 +222,7 @@ class MixerAudio : public AudioBackend {
 
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<Native> natives_;
+    std::vector<int> held_;  // channels suspend() paused
     int next_ = 0, allocated_ = 0;
     bool open_ = false;
 };
@@ -193,10 +240,8 @@ bool decodeSoundFile(const std::string& file, double& seconds, std::string& erro
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&freq, &format, &channels)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            error = std::string("no audio device: ") + SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!openDevice(error)) {
+            error = "no audio device: " + error;
             return false;
         }
         opened = true;
@@ -210,6 +255,7 @@ bool decodeSoundFile(const std::string& file, double& seconds, std::string& erro
     }
     if (opened) {
         Mix_CloseAudio();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     return c != nullptr;

@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/log.h"
+#include "platform/render/assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/video.h"
 #include "platform/sdl/sdl_painter.h"
@@ -24,6 +26,9 @@ class WindowVideo : public Video {
     }
 
     bool open(const VideoOptions& o, std::string& error) override {
+        // X11's window class and Wayland's app id tie the window to its launcher and icon.
+        setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -33,12 +38,17 @@ class WindowVideo : public Video {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // Fit the window to the desktop height when it is smaller than asked.
+        // A tall 9:16 window as large as the display's usable area allows, with room left for
+        // the title bar and the panels.
         int w = o.width, h = o.height;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h - 40) {
-            h = usable.h - 40;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            h = usable.h * 9 / 10;
             w = h * 9 / 16;
+            if (w > usable.w * 9 / 10) {
+                w = usable.w * 9 / 10;
+                h = w * 16 / 9;
+            }
         }
         window_ =
             SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -47,6 +57,12 @@ class WindowVideo : public Video {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
+        if (SDL_Surface* icon = IMG_Load(Assets::path(o.icon).c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            logOnce("icon", "no window icon: " + std::string(IMG_GetError()));
+        }
         renderer_ = SDL_CreateRenderer(window_, -1,
                                        SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -73,37 +89,63 @@ class WindowVideo : public Video {
 
     void pollEvents(Input& input, bool& quit) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    quit = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_RESIZED)
+        while (SDL_PollEvent(&e)) handle(e, input, quit);
+    }
+
+    // No frames while nobody can see them: sleep in SDL until an event comes.
+    bool waitWhileHidden(Input& input, bool& quit) override {
+        if (!hidden_) return false;
+        SDL_Event e;
+        while (hidden_ && !quit)
+            if (SDL_WaitEvent(&e)) handle(e, input, quit);
+        return true;
+    }
+
+    void handle(const SDL_Event& e, Input& input, bool& quit) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
                         updateSize();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        input.push({InputKind::Press, at(e.button.x, e.button.y)});
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        input.push({InputKind::Release, at(e.button.x, e.button.y)});
-                    break;
-                case SDL_MOUSEMOTION:
-                    input.push({InputKind::Move, at(e.motion.x, e.motion.y)});
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                        e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                        input.push({InputKind::Back, {}});
-                    if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
-                    break;
-                default:
-                    break;
-            }
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        hidden_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        hidden_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.push({InputKind::Press, at(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.push({InputKind::Release, at(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                input.push({InputKind::Move, at(e.motion.x, e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                    e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                    input.push({InputKind::Back, {}});
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
+                break;
+            default:
+                break;
         }
     }
 
@@ -115,6 +157,7 @@ class WindowVideo : public Video {
         updateSize();
     }
 
+    bool hidden() const override { return hidden_; }
     bool drawsEveryFrame() const override { return true; }
     bool isHeadless() const override { return false; }
     Painter* begin() override { return painter_.get(); }
@@ -136,6 +179,7 @@ class WindowVideo : public Video {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
     bool ttf_ = false;
+    bool hidden_ = false;  // minimised or hidden
     float scaleX_ = 1, scaleY_ = 1;
 };
 
