@@ -1,9 +1,8 @@
 #include "platform/physics/board_world.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
-
-#include <cassert>
 
 #include "platform/core/log.h"
 #include "platform/physics/board_world_impl.h"
@@ -50,27 +49,70 @@ BoardWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
 // ---------------------------------------------------------------------------------------------
 // Id tables
 
+namespace {
+
+// A programmer error that stays caught in release: the assert hook reports it (and aborts unless
+// a handler is set), and the call never goes on to touch a dead slot.
+[[noreturn]] void badId(const char* what) {
+    IROROV_ASSERT(false, what);
+    throw std::logic_error(what);
+}
+
+}  // namespace
+
 BodySlot& BoardWorld::Impl::body(BodyId id) {
-    assert(id.index < bodies.size() && bodies[id.index].alive && "dead or invalid body");
-    return bodies[id.index];
+    return const_cast<BodySlot&>(std::as_const(*this).body(id));
 }
 const BodySlot& BoardWorld::Impl::body(BodyId id) const {
-    assert(id.index < bodies.size() && bodies[id.index].alive && "dead or invalid body");
+    if (id.index >= bodies.size() || !bodies[id.index].alive || bodies[id.index].generation != id.generation)
+        badId("dead, stale or invalid body id");
     return bodies[id.index];
 }
 ColliderSlot& BoardWorld::Impl::col(ColliderId id) {
-    assert(id.index < colliders.size() && colliders[id.index].alive && "dead or invalid collider");
-    return colliders[id.index];
+    return const_cast<ColliderSlot&>(std::as_const(*this).col(id));
 }
 const ColliderSlot& BoardWorld::Impl::col(ColliderId id) const {
-    assert(id.index < colliders.size() && colliders[id.index].alive && "dead or invalid collider");
+    if (id.index >= colliders.size() || !colliders[id.index].alive ||
+        colliders[id.index].generation != id.generation)
+        badId("dead, stale or invalid collider id");
     return colliders[id.index];
 }
 BodyId BoardWorld::Impl::bodyId(std::uint32_t index) const {
-    return BodyId{index};
+    if (index == kNoSlot) return BodyId{};
+    return BodyId{index, bodies[index].generation};
 }
 ColliderId BoardWorld::Impl::colliderId(std::uint32_t index) const {
-    return ColliderId{index};
+    return ColliderId{index, colliders[index].generation};
+}
+
+// A destroyed slot is taken again by the next body or collider under a new generation, so that
+// its old ids stay dead.
+std::uint32_t BoardWorld::Impl::takeBodySlot() {
+    if (freeBodies.empty()) {
+        bodies.emplace_back();
+        return static_cast<std::uint32_t>(bodies.size() - 1);
+    }
+    std::uint32_t i = freeBodies.back();
+    freeBodies.pop_back();
+    return i;
+}
+std::uint32_t BoardWorld::Impl::takeColliderSlot() {
+    if (freeColliders.empty()) {
+        colliders.emplace_back();
+        return static_cast<std::uint32_t>(colliders.size() - 1);
+    }
+    std::uint32_t i = freeColliders.back();
+    freeColliders.pop_back();
+    return i;
+}
+void BoardWorld::Impl::releaseCollider(std::uint32_t index) {
+    ColliderSlot& c = colliders[index];
+    forgetPairs(index);
+    c.fx = nullptr;
+    c.alive = false;
+    c.body = kNoSlot;
+    ++c.generation;
+    freeColliders.push_back(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,7 +167,11 @@ void BoardWorld::clearHoles() {
 
 BodyId BoardWorld::createBody(const BodyDef& def) {
     auto& w = *impl_;
-    BodySlot s;
+    std::uint32_t index = w.takeBodySlot();
+    BodySlot& s = w.bodies[index];
+    std::uint32_t generation = s.generation;
+    s = BodySlot{};
+    s.generation = generation;
     s.alive = true;
     s.type = def.type;
     s.constraints = def.constraints;
@@ -145,31 +191,29 @@ BodyId BoardWorld::createBody(const BodyDef& def) {
     bd.fixedRotation = (def.constraints & freeze::kRotY) != 0;
     bd.enabled = def.enabled;
     bd.allowSleep = false;
-    bd.userData.pointer = w.bodies.size() + 1;
+    bd.userData.pointer = index + 1;
     s.b2 = w.world->CreateBody(&bd);
-    w.bodies.push_back(std::move(s));
-    w.applyMass(w.bodies.back());
+    w.applyMass(s);
     w.cacheDirty = true;
-    return BodyId{static_cast<std::uint32_t>(w.bodies.size() - 1)};
+    return w.bodyId(index);
 }
 
 void BoardWorld::destroyBody(BodyId id) {
     auto& w = *impl_;
     BodySlot& s = w.body(id);
-    for (auto ci : s.colliders) {
-        w.forgetPairs(ci);
-        w.colliders[ci].alive = false;
-        w.colliders[ci].fx = nullptr;
-    }
+    for (auto ci : s.colliders) w.releaseCollider(ci);
     s.colliders.clear();
     w.world->DestroyBody(s.b2);
     s.b2 = nullptr;
     s.alive = false;
+    ++s.generation;
+    w.freeBodies.push_back(id.index);
     w.cacheDirty = true;
 }
 
 bool BoardWorld::alive(BodyId id) const {
-    return id.index < impl_->bodies.size() && impl_->bodies[id.index].alive;
+    const auto& b = impl_->bodies;
+    return id.index < b.size() && b[id.index].alive && b[id.index].generation == id.generation;
 }
 void* BoardWorld::user(BodyId id) const {
     return impl_->body(id).user;
@@ -325,10 +369,14 @@ bool BoardWorld::inHole(BodyId id) const {
 
 ColliderId BoardWorld::createCollider(BodyId bodyId, const ColliderDef& def) {
     auto& w = *impl_;
-    assert(def.layer >= 0 && def.layer < 32 && "layer out of range");
+    IROROV_ASSERT(def.layer >= 0 && def.layer < 32, "layer out of range");
     b2Body* hostBody = w.ground;
     if (bodyId.valid()) hostBody = w.body(bodyId).b2;
-    ColliderSlot c;
+    std::uint32_t index = w.takeColliderSlot();
+    ColliderSlot& c = w.colliders[index];
+    std::uint32_t generation = c.generation;
+    c = ColliderSlot{};
+    c.generation = generation;
     c.alive = true;
     c.body = bodyId.valid() ? bodyId.index : kNoSlot;
     c.def = def;
@@ -360,18 +408,16 @@ ColliderId BoardWorld::createCollider(BodyId bodyId, const ColliderDef& def) {
     fd.restitutionThreshold = w.settings.restitutionThreshold;
     fd.density = 1;
     fd.isSensor = def.trigger;
-    fd.userData.pointer = w.colliders.size() + 1;
-    w.colliders.push_back(c);
-    // The fixture's user data must be in place before Box2D asks the filter about it.
-    w.colliders.back().fx = hostBody->CreateFixture(&fd);
-    auto index = static_cast<std::uint32_t>(w.colliders.size() - 1);
+    fd.userData.pointer = index + 1;
+    // The slot must be filled in before Box2D asks the filter about the fixture.
+    c.fx = hostBody->CreateFixture(&fd);
     if (bodyId.valid()) {
         BodySlot& s = w.body(bodyId);
         s.colliders.push_back(index);
         w.applyMass(s);
     }
     w.cacheDirty = true;
-    return ColliderId{index};
+    return w.colliderId(index);
 }
 
 ColliderId BoardWorld::createStaticCollider(const ColliderDef& def) {
@@ -381,12 +427,11 @@ ColliderId BoardWorld::createStaticCollider(const ColliderDef& def) {
 void BoardWorld::destroyCollider(ColliderId id) {
     auto& w = *impl_;
     ColliderSlot& c = w.col(id);
-    w.forgetPairs(id.index);
     w.host(c)->DestroyFixture(c.fx);
-    c.fx = nullptr;
-    c.alive = false;
-    if (c.body != kNoSlot) {
-        BodySlot& s = w.bodies[c.body];
+    std::uint32_t body = c.body;
+    w.releaseCollider(id.index);
+    if (body != kNoSlot) {
+        BodySlot& s = w.bodies[body];
         std::erase(s.colliders, id.index);
         w.applyMass(s);
     }
@@ -394,10 +439,11 @@ void BoardWorld::destroyCollider(ColliderId id) {
 }
 
 bool BoardWorld::alive(ColliderId id) const {
-    return id.index < impl_->colliders.size() && impl_->colliders[id.index].alive;
+    const auto& c = impl_->colliders;
+    return id.index < c.size() && c[id.index].alive && c[id.index].generation == id.generation;
 }
 BodyId BoardWorld::bodyOf(ColliderId id) const {
-    return BodyId{impl_->col(id).body};
+    return impl_->bodyId(impl_->col(id).body);
 }
 void* BoardWorld::user(ColliderId id) const {
     return impl_->col(id).def.user;
@@ -442,7 +488,7 @@ void BoardWorld::setMaterial(ColliderId id, const Material& material) {
 
 void BoardWorld::setLayer(ColliderId id, int layer, std::uint32_t collideMask) {
     ColliderSlot& c = impl_->col(id);
-    assert(layer >= 0 && layer < 32 && "layer out of range");
+    IROROV_ASSERT(layer >= 0 && layer < 32, "layer out of range");
     c.def.layer = std::clamp(layer, 0, 31);
     c.def.collideMask = collideMask;
     c.fx->Refilter();

@@ -13,9 +13,13 @@
 
 namespace irorov::physics {
 
+// Ids name a slot and the generation of its occupant: a destroyed body's slot is taken again,
+// and its old ids are then stale. Using a dead or stale id is a programmer error caught in every
+// build (the assert hook, then an exception, never a dead body).
 struct BodyId {
     static constexpr std::uint32_t kNone = 0xffffffffu;
     std::uint32_t index = kNone;
+    std::uint32_t generation = 0;
     constexpr bool valid() const { return index != kNone; }
     constexpr bool operator==(const BodyId&) const = default;
 };
@@ -23,6 +27,7 @@ struct BodyId {
 struct ColliderId {
     static constexpr std::uint32_t kNone = 0xffffffffu;
     std::uint32_t index = kNone;
+    std::uint32_t generation = 0;
     constexpr bool valid() const { return index != kNone; }
     constexpr bool operator==(const ColliderId&) const = default;
 };
@@ -147,7 +152,7 @@ class BoardWorld {
     void removeHole(int hole);
     void clearHoles();
 
-    // Bodies. Ids of destroyed bodies are never reused.
+    // Bodies. A destroyed body's ids stay dead (see BodyId).
     BodyId createBody(const BodyDef& def);
     void destroyBody(BodyId body);
     bool alive(BodyId body) const;

@@ -23,6 +23,7 @@ struct Hole {
 
 struct BodySlot {
     b2Body* b2 = nullptr;
+    std::uint32_t generation = 0;  // bumped when the slot dies, so that its ids die with it
     bool alive = false;
     BodyType type = BodyType::Dynamic;
     std::uint8_t constraints = 0;
@@ -44,6 +45,7 @@ struct BodySlot {
 
 struct ColliderSlot {
     b2Fixture* fx = nullptr;
+    std::uint32_t generation = 0;
     bool alive = false;
     std::uint32_t body = kNoSlot;
     ColliderDef def;
@@ -55,6 +57,7 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     b2Body* ground = nullptr;
     std::vector<BodySlot> bodies;
     std::vector<ColliderSlot> colliders;
+    std::vector<std::uint32_t> freeBodies, freeColliders;  // dead slots to take again
     std::vector<Hole> holes;
     std::vector<Event> events;
     std::vector<std::uint64_t> overlaps;  // trigger pairs overlapping after the last step
@@ -73,6 +76,9 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     const ColliderSlot& col(ColliderId id) const;
     BodyId bodyId(std::uint32_t index) const;
     ColliderId colliderId(std::uint32_t index) const;
+    std::uint32_t takeBodySlot();
+    std::uint32_t takeColliderSlot();
+    void releaseCollider(std::uint32_t index);  // its fixture already gone
     static std::uint32_t indexOf(b2Fixture* fx) {
         return static_cast<std::uint32_t>(fx->GetUserData().pointer - 1);
     }

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/physics/test_board.h"
 
 namespace irorov::physics {
@@ -464,6 +466,35 @@ TEST(Forces, ContinuousForceActsOnceInTheNextStepAndImpulseAtOnce) {
     EXPECT_NEAR(w.velocity(d).z, expected, 1e-3f);
     w.addForce(d, Vec3(1.2f, 0, 0), ForceMode::Impulse);
     EXPECT_NEAR(w.velocity(d).x, 2, 1e-5f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ids.
+
+// A destroyed body's slot is taken again; its old ids must then be caught, in every build, not
+// read the newcomer.
+TEST(Ids, StaleIdsAreCaughtNotReused) {
+    std::vector<std::string> caught;
+    setAssertHandler([&](const char*, int, const std::string& m) { caught.push_back(m); });
+    BoardWorld w(frictionless());
+    BodyId old = disc(w, Vec3(1, 0, 0), 0.2f, 1);
+    ColliderId oldCollider{0};  // the only collider so far
+    ASSERT_TRUE(w.alive(oldCollider));
+    w.destroyBody(old);
+    BodyId fresh = disc(w, Vec3(-2, 0, 3), 0.2f, 1);
+    EXPECT_EQ(fresh.index, old.index);  // the slot was taken again
+    EXPECT_FALSE(w.alive(old));
+    EXPECT_FALSE(w.alive(oldCollider));
+    EXPECT_TRUE(w.alive(fresh));
+    EXPECT_THROW(w.position(old), std::logic_error);
+    EXPECT_THROW(w.setVelocity(old, Vec3(1, 0, 0)), std::logic_error);
+    EXPECT_THROW(w.destroyCollider(oldCollider), std::logic_error);
+    EXPECT_THROW(w.destroyBody(old), std::logic_error);
+    EXPECT_EQ(caught.size(), 4u);
+    EXPECT_EQ(caught[0], "dead, stale or invalid body id");
+    EXPECT_EQ(w.position(fresh), Vec3(-2, 0, 3));  // the newcomer is untouched
+    EXPECT_THROW(w.position(BodyId{}), std::logic_error);
+    setAssertHandler(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
