@@ -78,14 +78,15 @@ void KukriScript3D::update() {
         object().setPosition(startPosition);
         if (Vec3::distance(startPosition, endPosition) < 0.001f) endGlide();
     }
-    // Rotation lock while fast.
-    if (rb && object().activeInHierarchy()) {
-        uint32_t c = rb->constraints();
-        bool fast = rb->velocity().sqrMagnitude() >= 0.09f;
-        uint32_t want =
-            fast ? (c | Constraints::FreezeRotation) : (c & ~uint32_t(Constraints::FreezeRotation));
-        if (want != c) rb->setConstraints(want);
-    }
+}
+
+// Rotation lock while fast, at every physics step.
+void KukriScript3D::beforePhysicsStep() {
+    if (!rb) return;
+    uint32_t c = rb->constraints();
+    bool fast = rb->velocity().sqrMagnitude() >= 0.09f;
+    uint32_t want = fast ? (c | Constraints::FreezeRotation) : (c & ~uint32_t(Constraints::FreezeRotation));
+    if (want != c) rb->setConstraints(want);
 }
 
 void KukriScript3D::endGlide() {

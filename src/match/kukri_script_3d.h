@@ -27,6 +27,7 @@ class KukriScript3D : public Behaviour {
     KukriScript3D();
     void start() override;
     void update() override;
+    void beforePhysicsStep() override;
     void onCollisionEnter(const Collision& c) override;
     void onTriggerEnter(Collider& other) override;
 

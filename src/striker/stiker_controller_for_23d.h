@@ -64,6 +64,7 @@ class StikerControllerFor23D : public Behaviour {
     ~StikerControllerFor23D() override;
     void start() override;
     void update() override;
+    void beforePhysicsStep() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
     void onCollisionEnter(const Collision& c) override;

@@ -68,11 +68,9 @@ void StikerControllerFor23D::update() {
         }
     }
 
-    // 3. Motion and rest.
+    // 3. Rest (a slowing striker's rotation is freed before each physics step, below).
     float s = rb ? rb->velocity().sqrMagnitude() : 0;
-    if (double(s) >= 0.015) {
-        if (double(s) < 0.07 && rb) rb->setConstraints(Constraints::None);
-    } else {
+    if (double(s) < 0.015) {
         if (!isStrikerSet) {
             if (isAllKukriStop) {
                 issetDir = true;
@@ -107,6 +105,13 @@ void StikerControllerFor23D::update() {
         }
         Example();
     }
+}
+
+// A slowing striker may rotate again (its rotation was frozen at the shot).
+void StikerControllerFor23D::beforePhysicsStep() {
+    if (!rb) return;
+    float s = rb->velocity().sqrMagnitude();
+    if (double(s) >= 0.015 && double(s) < 0.07) rb->setConstraints(Constraints::None);
 }
 
 void StikerControllerFor23D::Example() {

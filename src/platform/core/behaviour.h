@@ -31,6 +31,9 @@ class Behaviour : public Component {
     // Before the object's first frame update (once).
     virtual void start() {}
     virtual void update() {}
+    // Before each physics step, with the step as the frame time: rules that act on moving bodies
+    // go here, so that a shot plays out the same at every frame rate.
+    virtual void beforePhysicsStep() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}

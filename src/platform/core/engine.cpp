@@ -198,6 +198,15 @@ void Engine::runStarts() {
     }
 }
 
+void Engine::runBeforePhysicsStep() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        guard("beforePhysicsStep", [&] { b->beforePhysicsStep(); });
+    }
+}
+
 void Engine::runUpdates() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
@@ -399,6 +408,7 @@ int Engine::stepPhysics(EngineSystem& physics, double dt) {
     while (physicsAccumulator_ + kTimeEps >= step && steps < maxPhysicsStepsPerFrame) {
         time_.inPhysics = true;
         time_.deltaTime = step;
+        runBeforePhysicsStep();
         physics.physicsStep(*this, step);
         physicsAccumulator_ -= step;
         ++steps;
@@ -425,8 +435,8 @@ void Engine::frame(double dt, double unscaledDt) {
     flushAwake();
     runStarts();
 
-    // 2. Physics at its fixed step, catching up on the frame time; events are delivered by the
-    //    system after each step.
+    // 2. Physics at its fixed step, catching up on the frame time; each step is preceded by the
+    //    behaviours' before-step hooks, and its events are delivered by the system after it.
     for (auto& s : systems_)
         if (s->hasPhysics()) {
             stepPhysics(*s, dt);

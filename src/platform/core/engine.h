@@ -153,6 +153,7 @@ class Engine {
     };
     int stepPhysics(EngineSystem& physics, double dt);
     void runStarts();
+    void runBeforePhysicsStep();
     void runUpdates();
     void runDueCalls();
     void runRoutines(bool endOfFrame);

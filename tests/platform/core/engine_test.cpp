@@ -48,6 +48,24 @@ TEST(Engine, HooksRunInOrderAndSeeWiringDoneDuringTheBuild) {
     EXPECT_EQ(t, (std::vector<std::string>{"p:awake:yes", "p:enable", "p:start", "p:update", "p:update"}));
 }
 
+// The before-step hook runs once before every physics step, with the step as the frame time.
+TEST(Engine, BeforeStepHooksRunOncePerPhysicsStep) {
+    struct Counter : Behaviour {
+        std::vector<double> seen;
+        void beforePhysicsStep() override { seen.push_back(engine().time().deltaTime); }
+    };
+    Headless h;
+    h.engine().time().fixedDeltaTime = 1.0 / 120;
+    Counter& c = h.engine().create("o").add<Counter>();
+    h.frames(1);  // starts it
+    c.seen.clear();
+    h.frames(1, 1.0 / 30);
+    EXPECT_EQ(c.seen, std::vector<double>(4, 1.0 / 120));
+    h.frames(1, 1.0 / 240);
+    h.frames(1, 1.0 / 240);
+    EXPECT_EQ(c.seen.size(), 5u);
+}
+
 TEST(Engine, InactiveObjectIsNotAwokenUntilActivated) {
     std::vector<std::string> t;  // outlives the engine, whose teardown still reports
     Headless h(false);
