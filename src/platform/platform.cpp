@@ -1,12 +1,16 @@
 #include "platform/platform.h"
 
 #include "platform/audio/audio.h"
+#include "platform/device/device.h"
+#include "platform/headless/headless_device.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
 
 namespace irorov {
+
+std::unique_ptr<DeviceServices> makeSdlDevice();
 
 bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& error) {
     auto video = o.headless ? Video::createHeadless() : Video::createWindow();
@@ -15,6 +19,10 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
     vo.width = o.windowWidth;
     vo.height = o.windowHeight;
     if (!video->open(vo, error)) return false;
+    if (o.headless)
+        Device::install(std::make_unique<HeadlessDevice>());
+    else
+        Device::install(makeSdlDevice());
     // The render system polls the window before the input system reads the queue, and draws
     // the world before the UI.
     engine.addSystem(std::make_unique<RenderSystem>(std::move(video)));

@@ -3,12 +3,23 @@
 #include <fstream>
 #include <memory>
 
+#include "match/game_manager_3d.h"
 #include "match/game_settings.h"
 #include "platform/core/log.h"
+#include "platform/store/store.h"
 #include "scenes/match_tools.h"
 #include "scenes/scenes.h"
 
 namespace irorov {
+
+namespace {
+// The scenes loaded so far, in order, for the state report.
+class SceneHistory : public EngineSystem {
+  public:
+    std::vector<std::string> names;
+    void sceneLoaded(Engine& engine) override { names.push_back(engine.activeScene()); }
+};
+}  // namespace
 
 bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     auto match = std::make_shared<MatchOptions>();
@@ -19,13 +30,35 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
         TemporaryGameVars::isPlayWithRobot = setup.mode == "robot";
         TemporaryGameVars::isPlayWithScore = setup.mode == "score";
     }
-    engine.registerScene("startup", buildPlaceholderScene);
+    auto homeOptions = std::make_shared<HomeOptions>();
+    homeOptions->whenOpened = setup.homeOpened;
+    engine.registerScene("startup", buildStartupScene);
+    engine.registerScene("home_screen", [homeOptions](Engine& e) { buildHomeScreen(e, *homeOptions); });
     engine.registerScene("Play_screen", [match](Engine& e) {
         buildPlayScreen(e, *match);
         match->board.items.clear();  // the set-up is for the first match only
     });
+    engine.registerScene("setting_screen", buildSettingScreen);
+    engine.registerScene("modification_screen", buildModificationScreen);
+    engine.registerScene("info_screen", buildInfoScreen);
     engine.registerScene("widgets_demo", buildWidgetsDemoScene);
+    if (!engine.system<SceneHistory>()) engine.addSystem(std::make_unique<SceneHistory>());
     return true;
+}
+
+std::string gameStateJson(Engine& engine) {
+    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+    std::string j = "{\n";
+    j += "  \"scene\": \"" + engine.activeScene() + "\",\n";
+    j += "  \"dialogueOpen\": " + b(TemporaryGameVars::IsCloseDilogOpen) + ",\n";
+    j += "  \"HasPlayed\": " + std::to_string(Store::instance().get("HasPlayed", 0)) + ",\n";
+    j += "  \"scenes\": [";
+    if (SceneHistory* h = engine.system<SceneHistory>())
+        for (size_t i = 0; i < h->names.size(); ++i) j += (i ? ", \"" : "\"") + h->names[i] + "\"";
+    j += "]";
+    if (!GameManager3D::instance) return j + "\n}\n";
+    std::string match = matchStateJson(engine);
+    return j + ",\n" + match.substr(match.find('{') + 2);
 }
 
 std::string startScene(Engine& engine) {
@@ -39,7 +72,7 @@ void finishGame(Engine& engine, const GameSetup& setup) {
         Log::line("cannot write the state file " + setup.dumpStateFile);
         return;
     }
-    out << matchStateJson(engine);
+    out << gameStateJson(engine);
 }
 
 }  // namespace irorov

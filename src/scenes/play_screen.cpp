@@ -11,6 +11,7 @@
 #include "scenes/match_builders.h"
 #include "scenes/match_layout.h"
 #include "scenes/match_tools.h"
+#include "scenes/menu_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "screens/close_dilog_manager.h"
@@ -25,15 +26,8 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     e.time().fixedDeltaTime = board_feel::kPhysicsStep;
     e.maxPhysicsStepsPerFrame = board_feel::kMaxStepsPerFrame;
 
-    // Process-wide objects that the match is the first scene to hold.
-    if (!AudioManager::instance) {
-        Object& am = e.create("AudioManager");
-        am.add<AudioSource>().playOnAwake = false;
-        am.add<AudioManager>().loadClips();
-    }
-    if (!AdsHandler::Instance) e.create("AdsHandler").add<AdsHandler>();
-    if (!closeDilogManager::Instance) buildExitDialogue(e);
-    ScreenFaderSingleton::Instance();
+    // Process-wide objects that the match may be the first scene to hold.
+    ensurePersistentObjects(e);
 
     match_scene::buildBoard(e);
 

@@ -4,8 +4,10 @@
 #include "audio/audio_manager.h"
 #include "match/game_settings.h"
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
 #include "platform/ui/ui.h"
 #include "screens/screen_fader_singleton.h"
+#include "screens/store_link.h"
 
 namespace irorov {
 
@@ -76,10 +78,12 @@ void closeDilogManager::closeBtnClick() {
     stayBtnClick();
 }
 
+// The dialogue is closed before the store opens, so coming back finds the game as it was.
 void closeDilogManager::rateBtnClick() {
     if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
     closeDailogue();
     TemporaryGameVars::appIsQuit = false;
+    Device::openUrl(storeLink());
 }
 
 }  // namespace irorov

@@ -3,6 +3,7 @@
 #include "ads/ads_handler.h"
 #include "match/game_settings.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "screens/close_dilog_manager.h"
@@ -129,12 +130,7 @@ void ScreenFaderSingleton::LoadLevel() {
 
 void ScreenFaderSingleton::ReturnToPreviousScene() {
     if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
-    if (PrevSceneName.empty()) return;
-    // Until the home screen exists, going back from a match starts a fresh one.
-    if (!engine().hasScene(PrevSceneName))
-        engine().loadScene(engine().activeScene());
-    else
-        engine().loadScene(PrevSceneName);
+    if (!PrevSceneName.empty()) engine().loadScene(PrevSceneName);
 }
 
 void ScreenFaderSingleton::ReloadCurrentLevel() {
@@ -147,7 +143,7 @@ void ScreenFaderSingleton::ExitApplication() {
         AdsHandler::Instance->DestoryBannerAds();
         AdsHandler::Instance->DestoryDilogueBannerAds();
     }
-    engine().requestQuit();
+    Device::quit(engine());
 }
 
 void ScreenFaderSingleton::LoadGoogleAd() {

@@ -36,8 +36,9 @@ void write(const std::string& file, const std::string& text) {
 
 Outcome run(const std::string& args) {
     std::string errFile = tmp("stderr.txt");
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + IROROV_BINARY + " " +
-                      args + " >/dev/null 2>" + errFile;
+    // A store of its own, so that runs never see or change the user's.
+    std::string cmd = "XDG_DATA_HOME=" + tmp("data") + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                      IROROV_BINARY + " " + args + " >/dev/null 2>" + errFile;
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(errFile)};
 }

@@ -163,13 +163,13 @@ TEST(CountGameEnd, CoveredQueenAndNinthBlackWinsForPlayerTwo) {
     EXPECT_EQ(*m.gm().winnerShown, "Player 2");
     EXPECT_TRUE(m.gm().BlackCarrommen.empty());
     EXPECT_TRUE(m.gm().winnerPanel->activeSelf());
-    // The notice shows for 1 s, then the match goes back (to a fresh match until the menus exist).
+    // The notice shows for 1 s, then the match goes back to the home screen.
     m.headless().seconds(0.7);
     EXPECT_FALSE(m.gm().winnerPanel->activeSelf());
     EXPECT_TRUE(m.headless().logged("ads: show interstitial"));
     m.headless().seconds(1);
-    EXPECT_EQ(m.gm().BlackCarrommen.size(), 0u);
-    EXPECT_FALSE(m.gm().isQueenCoved);  // a new match scene
+    EXPECT_EQ(m.engine().activeScene(), "home_screen");
+    EXPECT_EQ(GameManager3D::instance, nullptr);
 }
 
 }  // namespace

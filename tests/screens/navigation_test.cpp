@@ -30,7 +30,7 @@ TEST(Navigation, LaunchFadesFromTheStartUpSceneToTheNextAtFourSeconds) {
     ASSERT_NE(fader, nullptr);
     EXPECT_GT(fader->displayedAlpha(), 0.5f);  // fading out since 3.5 s
     h.seconds(0.15);
-    EXPECT_EQ(h.engine().activeScene(), "Play_screen");
+    EXPECT_EQ(h.engine().activeScene(), "home_screen");
     EXPECT_TRUE(h.logged("ads: show Google interstitial"));
     h.seconds(0.6);
     EXPECT_LT(fader->displayedAlpha(), 0.01f);                              // faded in again
@@ -53,19 +53,16 @@ TEST(Navigation, BackKeyOpensTheDialogueWhichPausesTheClockUntilStay) {
     EXPECT_LT(m.sc().timeplay, clock - 0.9f);
 }
 
-TEST(Navigation, LeavingTheMatchFromTheDialogueGoesBack) {
+TEST(Navigation, LeavingTheMatchFromTheDialogueGoesHome) {
     Match m;
     m.gm().btnBack();
     ASSERT_TRUE(TemporaryGameVars::isPause);
-    m.gm().player1Score = 77;  // a mark on this match
     closeDilogManager::Instance->leaveBtnClick();
     EXPECT_FALSE(TemporaryGameVars::isPause);
     EXPECT_TRUE(m.headless().logged("ads: show interstitial"));
     m.headless().seconds(0.6);
-    // No home screen yet: going back starts a fresh match.
-    ASSERT_NE(GameManager3D::instance, nullptr);
-    EXPECT_EQ(m.gm().player1Score, 0);
-    EXPECT_TRUE(m.untilPrepared());
+    EXPECT_EQ(m.engine().activeScene(), "home_screen");
+    EXPECT_EQ(GameManager3D::instance, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "support/headless.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/render/assets.h"
@@ -14,6 +17,10 @@ Headless::Headless(bool withPlatform) {
         ADD_FAILURE_AT(file, line) << "assert: " << msg;
     });
     Assets::setRoot(IROROV_ASSET_DIR);
+    std::string storeFile = ::testing::TempDir() + "irorov_store_" + std::to_string(::getpid()) + ".txt";
+    std::remove(storeFile.c_str());
+    store_ = std::make_unique<Store>(storeFile);
+    Store::setInstance(store_.get());
     engine_ = std::make_unique<Engine>();
     if (withPlatform) {
         std::string err;
@@ -26,6 +33,7 @@ Headless::Headless(bool withPlatform) {
 
 Headless::~Headless() {
     engine_.reset();
+    Store::setInstance(nullptr);
     Log::stopCapture();
     setAssertHandler(nullptr);
     Log::setTarget(Log::Target::StandardError);

@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine for tests: the platform's systems without a window, fixed frames, the log
-// captured, and asserts turned into test failures.
+// captured, asserts turned into test failures, and a fresh store of its own (never the user's).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/store/store.h"
 
 namespace irorov::testing {
 
@@ -26,6 +27,7 @@ class Headless {
     void clearLog() { Log::takeCaptured(); }
 
   private:
+    std::unique_ptr<Store> store_;
     std::unique_ptr<Engine> engine_;
 };
 

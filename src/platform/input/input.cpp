@@ -4,7 +4,8 @@ namespace irorov {
 
 void Input::readInput(Engine& engine) {
     if (beforeRead) beforeRead(engine, *this);
-    pressed_ = released_ = back_ = consumed_ = false;
+    pressed_ = released_ = back_ = consumed_ = submit_ = false;
+    focusStep_ = 0;
     // A press and its release in the same batch: the release waits one frame, so that the
     // press is seen with the pointer down.
     if (releasePending_) {
@@ -39,6 +40,15 @@ void Input::readInput(Engine& engine) {
                 break;
             case InputKind::Back:
                 back_ = true;
+                break;
+            case InputKind::Next:
+                ++focusStep_;
+                break;
+            case InputKind::Previous:
+                --focusStep_;
+                break;
+            case InputKind::Submit:
+                submit_ = true;
                 break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The primary pointer (mouse or first touch) and the back key, as seen by one frame.
+// The primary pointer (mouse or first touch), the back key and the keys that move the focus
+// between buttons, as seen by one frame.
 #include <deque>
 #include <functional>
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace irorov {
 
-enum class InputKind { Press, Move, Release, Back };
+// Next and Previous move the button focus (Tab, arrows); Submit presses the focused button (Enter).
+enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit };
 
 // One raw event in window pixels (the backend's or the script's).
 struct InputEvent {
@@ -29,6 +31,9 @@ class Input : public EngineSystem {
     bool pointerReleased() const { return released_; }  // went up this frame
     Vec2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
+    // The focus moves this frame: +1 forward, -1 back, 0 not at all.
+    int focusStep() const { return focusStep_; }
+    bool submitPressed() const { return submit_; }
 
     // Called at the start of each frame with the events of that frame; scripted input and the
     // recorder hook in here.
@@ -43,6 +48,8 @@ class Input : public EngineSystem {
   private:
     std::deque<InputEvent> queue_;
     bool pressed_ = false, held_ = false, released_ = false, back_ = false, consumed_ = false;
+    bool submit_ = false;
+    int focusStep_ = 0;
     bool releasePending_ = false;
     Vec2 position_{};
 };

@@ -66,7 +66,20 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             e.kind = ScriptEvent::Click, want = 2;
         else if (k == "frame")
             e.kind = ScriptEvent::Frame, want = 1;
-        else
+        else if (k == "key") {
+            if (w.size() != 3) return fail("'key' takes a key name");
+            const std::string& key = w[2];
+            if (key == "tab" || key == "down" || key == "right")
+                e.kind = ScriptEvent::Next;
+            else if (key == "shift-tab" || key == "up" || key == "left")
+                e.kind = ScriptEvent::Previous;
+            else if (key == "enter")
+                e.kind = ScriptEvent::Submit;
+            else
+                return fail("unknown key '" + key + "' (tab, shift-tab, up, down, left, right, enter)");
+            events_.push_back(e);
+            continue;
+        } else
             return fail("unknown event '" + k + "'");
         if (w.size() != want + 2)
             return fail("'" + k + "' takes " + std::to_string(want) + " number" + (want == 1 ? "" : "s"));
@@ -121,6 +134,15 @@ void InputScript::feed(Engine& engine, Input& input) {
                 input.push({InputKind::Press, last_});
                 releaseAfterClick_ = true;  // released in the next frame
                 return;
+            case ScriptEvent::Next:
+                input.push({InputKind::Next, {}});
+                break;
+            case ScriptEvent::Previous:
+                input.push({InputKind::Previous, {}});
+                break;
+            case ScriptEvent::Submit:
+                input.push({InputKind::Submit, {}});
+                break;
             case ScriptEvent::Frame:
                 break;
         }
@@ -160,6 +182,15 @@ void InputRecorder::attach(Input& input) {
                     break;
                 case InputKind::Back:
                     std::fprintf(out_, "%.17g back\n", t);
+                    break;
+                case InputKind::Next:
+                    std::fprintf(out_, "%.17g key tab\n", t);
+                    break;
+                case InputKind::Previous:
+                    std::fprintf(out_, "%.17g key shift-tab\n", t);
+                    break;
+                case InputKind::Submit:
+                    std::fprintf(out_, "%.17g key enter\n", t);
                     break;
             }
         }

@@ -24,6 +24,7 @@ void Texture::setPixels(std::vector<uint32_t> rgba) {
 Sprite Sprite::whole(const Texture* t, float ppu) {
     Sprite s;
     s.texture = t;
+    if (t) s.name = t->name();
     if (t) s.rect = {0, 0, float(t->width()), float(t->height())};
     s.pixelsPerUnit = ppu;
     return s;

@@ -33,6 +33,7 @@ class Texture {
 // A part of a texture to draw: rectangle in texture pixels, pivot in 0-1, pixels per world unit.
 struct Sprite {
     const Texture* texture = nullptr;
+    std::string name;  // a whole texture's sprite has the texture's name
     Rect rect{};
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;

@@ -143,6 +143,7 @@ class WindowVideo : public Video {
                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                     input.push({InputKind::Back, {}});
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
+                pushFocusKey(input, e.key.keysym);
                 break;
             default:
                 break;
@@ -150,6 +151,29 @@ class WindowVideo : public Video {
     }
 
     Vec2 at(int x, int y) const { return {x * scaleX_, y * scaleY_}; }
+
+    static void pushFocusKey(Input& input, const SDL_Keysym& k) {
+        switch (k.scancode) {
+            case SDL_SCANCODE_TAB:
+                input.push({(k.mod & KMOD_SHIFT) ? InputKind::Previous : InputKind::Next, {}});
+                break;
+            case SDL_SCANCODE_DOWN:
+            case SDL_SCANCODE_RIGHT:
+                input.push({InputKind::Next, {}});
+                break;
+            case SDL_SCANCODE_UP:
+            case SDL_SCANCODE_LEFT:
+                input.push({InputKind::Previous, {}});
+                break;
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                input.push({InputKind::Submit, {}});
+                break;
+            default:
+                break;
+        }
+    }
 
     void toggleFullscreen() override {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -60,7 +61,87 @@ void fire(const std::vector<std::function<void(Args...)>>& list, Args... args) {
         if (f) f(args...);
 }
 
+// A button the keys may reach: live, pressable, shown at a visible size, under no hidden group.
+bool reachable(Button& b) {
+    if (!b.interactable || !b.isActiveAndEnabled()) return false;
+    UiRect* r = b.object().get<UiRect>();
+    if (!r) return false;
+    Vec2 a = r->toWindow({0, 0}), c = r->toWindow({1, 1});
+    if (std::fabs(a.x - c.x) < 2 || std::fabs(a.y - c.y) < 2) return false;
+    for (Object* o = &b.object(); o; o = o->parent()) {
+        if (CanvasGroup* g = o->get<CanvasGroup>();
+            g && g->enabled() && (!g->blocksRaycasts || g->alpha <= 0))
+            return false;
+        if (o->get<Canvas>()) break;
+    }
+    return true;
+}
+
+void collectButtons(Object& o, bool root, std::vector<Button*>& out) {
+    if (!o.activeSelf()) return;
+    if (!root && o.get<Canvas>()) return;
+    if (Button* b = o.get<Button>(); b && reachable(*b)) out.push_back(b);
+    for (Object* c : o.children()) collectButtons(*c, false, out);
+}
+
+Object* canvasOf(Object& o) {
+    for (Object* p = &o; p; p = p->parent())
+        if (p->get<Canvas>()) return p;
+    return nullptr;
+}
+
 }  // namespace
+
+std::vector<Button*> UiSystem::focusable(Engine& engine) const {
+    std::vector<Object*> list = canvases(engine);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        std::vector<Button*> out;
+        collectButtons(**it, true, out);
+        if (!out.empty()) return out;
+    }
+    return {};
+}
+
+void UiSystem::readKeys(Engine& engine, Input& in) {
+    if (keyPressed_ && --keyPressFrames_ <= 0) {
+        keyPressed_->pressed_ = false;
+        keyPressed_ = nullptr;
+    }
+    if (in.pointerPressed()) focusShown_ = false;
+    if (in.focusStep() == 0 && !in.submitPressed()) return;
+    std::vector<Button*> list = focusable(engine);
+    auto at = std::find(list.begin(), list.end(), focused_);
+    if (at == list.end()) focused_ = nullptr;
+    if (in.focusStep() != 0 && !list.empty()) {
+        int n = int(list.size());
+        int i = focused_ ? int(at - list.begin()) : (in.focusStep() > 0 ? -1 : n);
+        // A first key shows the focus where it starts.
+        i = focused_ && !focusShown_ ? i : ((i + in.focusStep()) % n + n) % n;
+        focused_ = list[size_t(i)];
+        focusShown_ = true;
+    }
+    if (in.submitPressed() && focused_) {
+        focusShown_ = true;
+        if (keyPressed_) keyPressed_->pressed_ = false;
+        keyPressed_ = focused_;
+        keyPressFrames_ = 6;
+        focused_->pressed_ = true;
+        focused_->click();
+    }
+}
+
+void UiSystem::drawFocus(Painter& p) const {
+    UiRect* r = focused_->object().get<UiRect>();
+    if (!r) return;
+    const float grow = 0.06f;
+    Vec2 c[4] = {r->toWindow({-grow, -grow * 2}), r->toWindow({1 + grow, -grow * 2}),
+                 r->toWindow({1 + grow, 1 + grow * 2}), r->toWindow({-grow, 1 + grow * 2})};
+    float w = std::max(3.0f, 5 * Screen::referenceScale());
+    for (int i = 0; i < 4; ++i) {
+        p.line(c[i], c[(i + 1) % 4], w * 1.8f, {0.1f, 0.05f, 0.0f, 0.6f});
+        p.line(c[i], c[(i + 1) % 4], w, {1.0f, 0.97f, 0.55f, 1});
+    }
+}
 
 std::vector<Object*> UiSystem::canvases(Engine& engine) const {
     std::vector<Object*> out;
@@ -110,6 +191,7 @@ void UiSystem::readInput(Engine& engine) {
     // The selected widget hears of every frame before this frame's pointer is handled.
     if (auto* s = dynamic_cast<Slider*>(selected_); s && s->isActiveAndEnabled()) fire(s->onSelectedUpdate);
 
+    readKeys(engine, *in);
     if (in->pointerPressed()) {
         pressAt(engine, pos);
     } else if (pressed_ && in->pointerHeld() && !(pos == lastPointer_)) {
@@ -166,7 +248,12 @@ void UiSystem::drawUi(Engine& engine) {
 }
 
 void UiSystem::drawCanvases(Engine& engine, Painter& p) const {
-    for (Object* c : canvases(engine)) drawTree(p, *c, Color::white(), true);
+    bool showFocus = focused_ && focusShown_ && reachable(*focused_);
+    Object* focusCanvas = showFocus ? canvasOf(focused_->object()) : nullptr;
+    for (Object* c : canvases(engine)) {
+        drawTree(p, *c, Color::white(), true);
+        if (c == focusCanvas) drawFocus(p);
+    }
 }
 
 void UiSystem::drawImmediate(Engine& engine) {
@@ -178,6 +265,8 @@ void UiSystem::objectRemoved(Object& o) {
     auto gone = [&](Selectable* s) { return s && &s->object() == &o; };
     if (gone(selected_)) selected_ = nullptr;
     if (gone(pressed_)) pressed_ = nullptr;
+    if (gone(focused_)) focused_ = nullptr;
+    if (gone(keyPressed_)) keyPressed_ = nullptr;
 }
 
 }  // namespace irorov

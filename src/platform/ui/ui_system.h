@@ -1,9 +1,12 @@
 #pragma once
 // Runs the UI each frame: routes the pointer to widgets (after the input read), advances
-// animators and alpha fades, and draws the canvases and the immediate-mode boxes.
+// animators and alpha fades, and draws the canvases and the immediate-mode boxes. The keyboard
+// moves a focus over the buttons of the topmost canvas that shows any (Tab, arrows) and presses
+// the focused one (Enter); the focus is drawn as a bright frame until the pointer is used.
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 
 namespace irorov {
@@ -12,6 +15,10 @@ class UiSystem : public EngineSystem {
   public:
     // The widget last pressed, until a press elsewhere.
     Selectable* selected() const { return selected_; }
+    // The button the keys move between and press; null until a key moves it.
+    Button* focused() const { return focused_; }
+    // The buttons the focus can reach now, in the order Tab visits them.
+    std::vector<Button*> focusable(Engine& engine) const;
     // The topmost raycast target under a window point, or null.
     Graphic* raycast(Engine& engine, Vec2 window) const;
 
@@ -29,10 +36,16 @@ class UiSystem : public EngineSystem {
     std::vector<Object*> canvases(Engine& engine) const;
     void pressAt(Engine& engine, Vec2 window);
     void moveSlider(Slider& s, Vec2 window);
+    void readKeys(Engine& engine, Input& in);
+    void drawFocus(Painter& p) const;
 
     Selectable* selected_ = nullptr;
     Selectable* pressed_ = nullptr;
     Vec2 lastPointer_{};
+    Button* focused_ = nullptr;
+    bool focusShown_ = false;
+    Button* keyPressed_ = nullptr;  // shown pressed for a few frames after Enter
+    int keyPressFrames_ = 0;
 };
 
 }  // namespace irorov

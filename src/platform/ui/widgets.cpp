@@ -111,6 +111,14 @@ bool UiRect::containsWindow(Vec2 w) const {
     return windowToUnit(w, u) && u.x >= 0 && u.x <= 1 && u.y >= 0 && u.y <= 1;
 }
 
+void GridLayout::arrange(const std::vector<Object*>& cells) const {
+    int cols = columns > 0 ? columns : 1;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Vec2 at{firstCell.x + float(int(i) % cols) * step.x, firstCell.y + float(int(i) / cols) * step.y};
+        uiRect(*cells[i]).setReferencePosition(at);
+    }
+}
+
 UiRect& uiRect(Object& o, Vec2 size) {
     if (UiRect* r = o.get<UiRect>()) return *r;
     UiRect& r = o.add<UiRect>();
@@ -186,8 +194,39 @@ void Text::draw(Painter& p, const UiRect& r, Color tint) const {
     if (px < 1) return;
     float ux = alignment == TextAlign::Left ? 0.0f : alignment == TextAlign::Right ? 1.0f : 0.5f;
     Vec2 anchor = r.toWindow({ux, 0.5f});
-    Vec2 m = p.measureText(text, px);
-    p.text(text, {anchor.x, anchor.y - m.y * 0.5f}, px, c, alignment);
+    if (!wrap) {
+        Vec2 m = p.measureText(text, px);
+        p.text(text, {anchor.x, anchor.y - m.y * 0.5f}, px, c, alignment);
+        return;
+    }
+    float width = r.size.x * std::fabs(r.object().lossyScale().x) * Screen::referenceScale();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line;
+        size_t at = 0;
+        while (at < para.size()) {
+            size_t space = para.find(' ', at);
+            std::string word = para.substr(at, space == std::string::npos ? std::string::npos : space - at);
+            at = space == std::string::npos ? para.size() : space + 1;
+            std::string wider = line.empty() ? word : line + " " + word;
+            if (!line.empty() && p.measureText(wider, px).x > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = wider;
+            }
+        }
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    float step = px * lineSpacing;
+    float top = anchor.y - step * float(lines.size()) * 0.5f + (step - px) * 0.5f;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty()) p.text(lines[i], {anchor.x, top + step * float(i)}, px, c, alignment);
 }
 
 void Button::click() {

@@ -103,6 +103,10 @@ class Text : public Graphic {
     std::string text;
     float fontSize = 32;  // reference pixels
     TextAlign alignment = TextAlign::Center;
+    // Breaks the text into lines that fit the rect's width (and at each '\n'), the block
+    // centred in the rect's height.
+    bool wrap = false;
+    float lineSpacing = 1.3f;  // line height in font sizes
     void draw(Painter& p, const UiRect& rect, Color tint) const override;
 };
 
@@ -150,6 +154,16 @@ class Slider : public Selectable {
     friend class UiSystem;
     float value_ = 0;
     bool dragging_ = false;
+};
+
+// Lays cells out in rows: the first centred at `firstCell` (reference pixels), `columns` to a
+// row, `step` apart (y grows down the screen).
+class GridLayout : public Component {
+  public:
+    Vec2 firstCell{0, 0};
+    Vec2 step{100, 100};
+    int columns = 4;
+    void arrange(const std::vector<Object*>& cells) const;
 };
 
 // Gets the object's UiRect, adding one of `size` when there is none.

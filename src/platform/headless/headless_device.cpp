@@ -1,0 +1,9 @@
+#include "platform/headless/headless_device.h"
+
+namespace irorov {
+
+HeadlessDevice* HeadlessDevice::current() {
+    return dynamic_cast<HeadlessDevice*>(Device::services());
+}
+
+}  // namespace irorov

@@ -1,0 +1,97 @@
+// "modification_screen": two tabs (striker, carrom men), two player buttons and the grid of
+// pictures to pick from.
+#include "platform/ui/ui.h"
+#include "scenes/menu_kit.h"
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+#include "screens/modification.h"
+
+namespace irorov {
+namespace {
+
+constexpr float kTabsY = 200;
+constexpr float kPlayersY = 315;
+constexpr Vec2 kCellSize{180, 180};
+constexpr Vec2 kPictureSize{136, 136};
+
+// One grid cell: its background takes the press, the picture sits on it.
+Template gridCell() {
+    return [](Engine& e, Object* parent) -> Object& {
+        Image& bg = kit::image(e, *parent, "GridItem", {360, 640}, kCellSize, "Texture/ui/panel");
+        Object& cell = bg.object();
+        Image& picture = kit::image(e, cell, "Picture", {360, 640}, kPictureSize, "");
+        picture.raycastTarget = false;
+        gridItem& g = cell.add<gridItem>();
+        g.bg = &bg;
+        g.image = &picture;
+        cell.add<Button>().onClick.push_back([&g] { g.ItemClick(); });
+        return cell;
+    };
+}
+
+Text& label(Engine& e, Object& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& s,
+            Color c) {
+    return kit::text(e, parent, name, at, size, s, 32, c);
+}
+
+}  // namespace
+
+void buildModificationScreen(Engine& e) {
+    Object& root = menu::screen(e, "Customise");
+    Modification& m = root.add<Modification>();
+    menu::titleBar(e, root, "Customise", [&m] { m.btnBack(); });
+
+    // Tabs: the gold indicator is on the right (carrom men) at 0 degrees and turns to the left
+    // (striker) at 180.
+    kit::image(e, root, "Tabs", {360, kTabsY}, {620, 80}, "Texture/ui/slider_bg_disable").raycastTarget =
+        false;
+    Object& tab = e.create("imgModificationTab", &root);
+    uiRect(tab, {620, 88}).setReferencePosition({360, kTabsY});
+    kit::image(e, tab, "Tab highlight", {513, kTabsY}, {300, 74}, "Texture/ui/button").raycastTarget = false;
+    m.imgModificationTab = &tab;
+    Button& strikers = kit::button(
+        e, root, "StrikerTab", {207, kTabsY}, {300, 84}, "", [&m] { m.selectStrikers(); }, "");
+    strikers.object().get<Image>()->color = {0, 0, 0, 0};
+    label(e, strikers.object(), "StrikerTab label", {207, kTabsY}, {300, 84}, "Striker", menu::kInk);
+    Button& punks = kit::button(
+        e, root, "PunkTab", {513, kTabsY}, {300, 84}, "", [&m] { m.selectPunks(); }, "");
+    punks.object().get<Image>()->color = {0, 0, 0, 0};
+    label(e, punks.object(), "PunkTab label", {513, kTabsY}, {300, 84}, "Carrom men", menu::kInk);
+
+    // The player buttons.
+    m.select = Sprite::whole(Textures::load("Texture/ui/button"));
+    m.Unselect = Sprite::whole(Textures::load("Texture/ui/slider_bg_disable"));
+    Button& p1 =
+        kit::button(e, root, "Player1", {207, kPlayersY}, {280, 88}, "Player 1", [&m] { m.selectPlayer1(); });
+    Button& p2 =
+        kit::button(e, root, "Player2", {513, kPlayersY}, {280, 88}, "Player 2", [&m] { m.selectPlayer2(); });
+    m.player1Img = p1.object().get<Image>();
+    m.player2Img = p2.object().get<Image>();
+
+    // The grid.
+    m.selectitem = Sprite::whole(Textures::load("Texture/ui/button"));
+    m.Unselectitem = Sprite::whole(Textures::load("Texture/ui/panel"));
+    Object& grid = e.create("GridItemParent", &root);
+    uiRect(grid, {660, 620}).setReferencePosition({360, 720});
+    GridLayout& layout = grid.add<GridLayout>();
+    layout.firstCell = {150, 500};
+    layout.step = {210, 200};
+    layout.columns = 3;
+    m.GridItemParent = &grid;
+    m.GridItemPrefeb = gridCell();
+    for (const char* name : {"s_1", "s_2", "s_3", "s_4", "s_5", "s_6", "s_7"})
+        m.strikerList.push_back(Sprite::whole(Textures::load(std::string("Texture/") + name)));
+    // The board's centre star, cut out of the board picture.
+    Sprite star = Sprite::whole(Textures::load("Texture/board"));
+    star.rect = {432, 432, 256, 256};
+    star.name = "board_star";
+    m.strikerList.push_back(star);
+    for (const char* name : {"p_1", "p_2", "p_3", "p_4", "p_5", "p_6", "p_7", "p_8"})
+        m.punkList.push_back(Sprite::whole(Textures::load(std::string("Texture/") + name)));
+
+    kit::text(e, root, "Hint", {360, 1110}, {640, 70},
+              "Both players may use the same striker; each needs his own carrom men.", 23, menu::kSoftInk)
+        .wrap = true;
+}
+
+}  // namespace irorov

@@ -1,0 +1,76 @@
+#include "screens/ui_manager.h"
+
+#include "match/game_settings.h"
+#include "platform/store/store.h"
+#include "screens/screen_calls.h"
+
+namespace irorov {
+
+using namespace screen_calls;
+
+UImanager::UImanager() {
+    method("btnPlayWithRobot", [this] { btnPlayWithRobot(); });
+    method("btnPlayWithLocalPlayer", [this] { btnPlayWithLocalPlayer(); });
+    method("btnPlayWithScore", [this] { btnPlayWithScore(); });
+    method("btnSetting", [this] { btnSetting(); });
+    method("btnInfo", [this] { btnInfo(); });
+    method("btnInfoClose", [this] { btnInfoClose(); });
+}
+
+// The flags are set after the fade is asked for: the match is only built 0.5 s later.
+void UImanager::btnPlayWithRobot() {
+    interstitial();
+    fadeForward("Play_screen");
+    TemporaryGameVars::isPlayWithRobot = true;
+    TemporaryGameVars::isPlayWithScore = false;
+    buttonSound();
+}
+
+void UImanager::btnPlayWithLocalPlayer() {
+    interstitial();
+    fadeForward("Play_screen");
+    TemporaryGameVars::isPlayWithRobot = false;
+    TemporaryGameVars::isPlayWithScore = false;
+    buttonSound();
+}
+
+// The very first score game opens the rules first.
+void UImanager::btnPlayWithScore() {
+    TemporaryGameVars::isPlayWithRobot = false;
+    TemporaryGameVars::isPlayWithScore = true;
+    buttonSound();
+    interstitial();
+    Store& store = Store::instance();
+    std::string next = "Play_screen";
+    if (store.get("HasPlayed", 0) == 0) {
+        store.set("HasPlayed", 1);
+        next = "info_screen";
+    }
+    fadeForward(next);
+}
+
+void UImanager::btnSetting() {
+    interstitial();
+    fadeForward("setting_screen");
+    buttonSound();
+}
+
+void UImanager::btnInfo() {
+    fadeForward("info_screen");
+    buttonSound();
+}
+
+void UImanager::btnInfoClose() {
+    fadeForward(TemporaryGameVars::isPlayWithScore ? "Play_screen" : "home_screen");
+    buttonSound();
+}
+
+void home::start() {
+    TemporaryGameVars::isPlayWithRobot = false;
+    TemporaryGameVars::isPlayWithScore = false;
+    banner();
+    if (AudioManager::instance) AudioManager::instance->stopsfx_clock_LOOP();
+    if (whenOpened && menu) whenOpened(*menu);
+}
+
+}  // namespace irorov
