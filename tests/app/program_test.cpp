@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "support/golden.h"
 
 namespace irorov {
 namespace {
@@ -120,6 +121,37 @@ TEST(Program, RunsRepeatAndRecordingsReplay) {
         0);
     EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("c.log")));
     EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("c.json")));
+}
+
+// Scripted matches of the real program against their committed log and state dump. Anything that
+// moves the game's outcome (friction, rules, timings) shows here; a run's paths do not.
+TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
+    struct GoldenRun {
+        const char* name;
+        std::string args;
+    } runs[] = {
+        {"break", "--seconds 16 --input " + kData + "break_shots.txt"},
+        {"winning",
+         "--seconds 12 --input " + kData + "winning_shots.txt --board " + kData + "winning_board.txt"},
+        {"score_end", "--mode score --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
+                          "score_end_board.txt"},
+    };
+    auto withoutPaths = [](std::string text) {
+        for (const std::string& dir : {std::string(IROROV_SOURCE_DIR), ::testing::TempDir()}) {
+            for (auto at = text.find(dir); at != std::string::npos; at = text.find(dir, at))
+                text.replace(at, dir.size(), "<dir>");
+        }
+        return text;
+    };
+    for (const GoldenRun& r : runs) {
+        SCOPED_TRACE(r.name);
+        std::string log = tmp(std::string(r.name) + ".log"), state = tmp(std::string(r.name) + ".json");
+        ASSERT_EQ(
+            run("--headless --scene Play_screen " + r.args + " --log " + log + " --dump-state " + state).code,
+            0);
+        testing::expectGolden(std::string(r.name) + ".log", withoutPaths(slurp(log)));
+        testing::expectGolden(std::string(r.name) + ".json", withoutPaths(slurp(state)));
+    }
 }
 
 // Two real shots: the queen, then the last white man, which covers it and wins.

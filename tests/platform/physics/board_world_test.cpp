@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/test_board.h"
+#include "support/golden.h"
 
 namespace irorov::physics {
 namespace {
@@ -653,6 +654,14 @@ TEST(Determinism, TwoBreakShotsAreBitIdentical) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
     // The break did move the pieces.
     EXPECT_NE(a[a.size() - 6 * 20], 0.0f);
+}
+
+// The break's final state, bit for bit, against a committed hash: any change to the stepping, the
+// friction, the materials or the Box2D set-up moves it.
+TEST(Golden, BreakShotStateHash) {
+    std::vector<float> a = breakShot();
+    irorov::testing::expectGolden("break_shot_hash.txt",
+                                  irorov::testing::hashHex(a.data(), a.size() * sizeof(float)) + "\n");
 }
 
 }  // namespace
