@@ -200,6 +200,33 @@ def striker_7():
     return finish(cv, grooves=[(0.30, 2.4), (0.60, 2.4), (0.88, 2.4)], gloss=0.08, groove_depth=0.4)
 
 
+def striker_8():
+    cv = base_disc(radial("8e5bd0", "4b2486"))
+    ring(cv, 0.84, 5.0, hexcol("e9e4f2"))
+    star(cv, 0.44, 0.20, 8, hexcol("e9e4f2"), rot=-math.pi / 2 + math.pi / 8)
+    disc(cv, 0.09, hexcol("5a2f9a"))
+    return finish(cv, grooves=[(0.64, 2.0)], gloss=0.30, groove_depth=0.25)
+
+
+def striker_9():
+    cv = base_disc(radial("2fb8b0", "0f6a66"))
+    for rf in (0.82, 0.62, 0.42):
+        ring(cv, rf, 4.0, hexcol("f2efe4"))
+    disc(cv, 0.14, hexcol("f2efe4"))
+    return finish(cv, grooves=[(0.95, 1.8)], gloss=0.26, groove_depth=0.2)
+
+
+def striker_sheet():
+    """Two more strikers side by side on one picture, cut apart by the customisation screen."""
+    sheet = Canvas(2 * SIZE, SIZE)
+    for k, part in enumerate((striker_8(), striker_9())):
+        for y in range(SIZE):
+            for x in range(SIZE):
+                i, j = y * SIZE + x, y * 2 * SIZE + k * SIZE + x
+                sheet.r[j], sheet.g[j], sheet.b[j], sheet.a[j] = part.r[i], part.g[i], part.b[i], part.a[i]
+    return sheet
+
+
 # ---------------- carrom men ----------------
 
 MAN_GROOVES = [(0.24, 2.2), (0.50, 2.4), (0.76, 2.4)]
@@ -232,7 +259,7 @@ def queen():
 
 TEXTURES = {
     "s_1": striker_1, "s_2": striker_2, "s_3": striker_3, "s_4": striker_4,
-    "s_5": striker_5, "s_6": striker_6, "s_7": striker_7,
+    "s_5": striker_5, "s_6": striker_6, "s_7": striker_7, "striker_sheet": striker_sheet,
     "p_1": man_dark, "p_2": man_light,
     "p_3": lambda: man_painted("f08a3a", "c45f1a", 23),
     "p_4": lambda: man_painted("3b7fe0", "1f4fa6", 24),

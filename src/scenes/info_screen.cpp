@@ -39,17 +39,19 @@ void buildInfoScreen(Engine& e) {
     UImanager& ui = root.add<UImanager>();
     menu::titleBar(e, root, "How to play", nullptr);
 
-    float y = 170;
-    const float heights[] = {230, 200, 170, 250};
+    float y = 165;
+    const float heights[] = {236, 196, 176, 252};
     for (size_t i = 0; i < std::size(kSections); ++i) {
+        const std::string heading = kSections[i].heading;
         float hgt = heights[i];
-        menu::panel(e, root, std::string("Section ") + kSections[i].heading, {360, y + hgt * 0.5f},
-                    {660, hgt - 12});
-        kit::text(e, root, std::string(kSections[i].heading) + " heading", {360, y + 30}, {600, 40},
-                  kSections[i].heading, 30, {1.0f, 0.84f, 0.45f, 1});
-        Text& body =
-            kit::text(e, root, std::string(kSections[i].heading) + " text", {360, y + 30 + (hgt - 54) * 0.5f},
-                      {610, hgt - 70}, kSections[i].body, 21, menu::kCream);
+        kit::image(e, root, "Section " + heading, {360, y + hgt * 0.5f}, {664, hgt - 14}, "",
+                   {0.20f, 0.13f, 0.08f, 0.92f})
+            .raycastTarget = false;
+        kit::text(e, root, heading + " heading", {360, y + 30}, {600, 40}, heading, 30,
+                  {1.0f, 0.84f, 0.45f, 1});
+        float top = y + 52, bottom = y + hgt - 20;
+        Text& body = kit::text(e, root, heading + " text", {360, (top + bottom) * 0.5f}, {624, bottom - top},
+                               kSections[i].body, 21, menu::kCream);
         body.wrap = true;
         y += hgt;
     }

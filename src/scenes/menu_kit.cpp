@@ -61,7 +61,7 @@ Button& wideButton(Engine& e, Object& parent, const std::string& name, Vec2 at, 
         ic.raycastTarget = false;
     }
     float textLeft = icon.empty() ? at.x - size.x * 0.5f : iconX + iconSize * 0.5f;
-    float textRight = at.x + size.x * 0.5f - size.y * 0.3f;
+    float textRight = icon.empty() ? at.x + size.x * 0.5f : at.x + size.x * 0.5f - size.y * 0.3f;
     kit::text(e, o, name + " label", {(textLeft + textRight) * 0.5f, at.y - 3},
               {textRight - textLeft, size.y}, label, size.y * 0.36f, kInk);
     return b;

@@ -81,11 +81,14 @@ void buildModificationScreen(Engine& e) {
     m.GridItemPrefeb = gridCell();
     for (const char* name : {"s_1", "s_2", "s_3", "s_4", "s_5", "s_6", "s_7"})
         m.strikerList.push_back(Sprite::whole(Textures::load(std::string("Texture/") + name)));
-    // The board's centre star, cut out of the board picture.
-    Sprite star = Sprite::whole(Textures::load("Texture/board"));
-    star.rect = {432, 432, 256, 256};
-    star.name = "board_star";
-    m.strikerList.push_back(star);
+    // Two more strikers share one picture sheet and are cut out of it.
+    const Texture* sheet = Textures::load("Texture/striker_sheet");
+    for (int i = 0; i < 2; ++i) {
+        Sprite part = Sprite::whole(sheet);
+        part.rect = {256.0f * float(i), 0, 256, 256};
+        part.name = "striker_sheet_" + std::to_string(i);
+        m.strikerList.push_back(part);
+    }
     for (const char* name : {"p_1", "p_2", "p_3", "p_4", "p_5", "p_6", "p_7", "p_8"})
         m.punkList.push_back(Sprite::whole(Textures::load(std::string("Texture/") + name)));
 
