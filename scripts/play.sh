@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian 12 machine, builds the game and starts it.
+# Sets up what the game needs on a fresh Debian 12 machine, builds the game (not the tests) and
+# starts it. Later starts only rebuild what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh release
+./scripts/setup.sh --play release
 exec ./build/release/src/irorov "$@"

@@ -1,28 +1,84 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (only what is missing), then configures
 # and builds the given CMake presets. Idempotent: a second run only rebuilds what changed.
+#   setup.sh debug asan        everything: the game, the tests, the benchmarks
+#   setup.sh --play release    only the game, one progress line per step, the build's output in
+#                              build/<preset>/build.log (shown when it fails)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+play=0
+if [ "${1:-}" = "--play" ]; then
+  play=1
+  shift
+fi
+say() { if ((play)); then echo "irorov: $*"; fi; }
+
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          fonts-dejavu-core libbox2d-dev googletest libgtest-dev libbenchmark-dev clang-format)
+          fonts-dejavu-core libbox2d-dev)
+# The tests, the benchmarks, the format check and the packagers' checkers.
+((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format appstream desktop-file-utils)
+# One query for all: a second start stays fast.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | grep " install ok installed$" |
+            cut -d' ' -f1 | cut -d: -f1 || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qx "$p" <<<"$installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
+  echo "irorov: installing ${missing[*]}"
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo_cmd=(sudo)
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  mkdir -p build
+  apt_log=build/apt.log
+  if ! { "${sudo_cmd[@]}" apt-get update -q && "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$apt_log" 2>&1; then
+    tail -n 20 "$apt_log" >&2
+    echo "irorov: apt-get failed (the whole output is in $apt_log)" >&2
+    exit 1
+  fi
 fi
 
 for preset in "$@"; do
-  cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-OFF}" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)"
+  dir=build/$preset
+  log=$dir/build.log
+  if ((play)); then
+    # Only the game; configure once, later builds re-run CMake themselves when it changed.
+    if [ ! -f "$dir/build.ninja" ]; then
+      say "configuring the $preset build"
+      mkdir -p "$dir"
+      cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-OFF}" -DIROROV_TESTS=OFF -DIROROV_BENCH=OFF \
+        >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+    fi
+    # Ninja's "[done/total]" lines become one line that counts up; everything else goes to the log.
+    : >"$log"
+    shown=0
+    while IFS= read -r line; do
+      printf '%s\n' "$line" >>"$log"
+      if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+        if [ -t 1 ]; then
+          printf '\rirorov: building the game, step %s of %s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+        elif ((!shown)); then
+          say "building the game (${BASH_REMATCH[2]} steps)"
+        fi
+        shown=1
+      fi
+    done < <(cmake --build --preset "$preset" --target irorov -j"$(nproc)" 2>&1; echo "exit status $?")
+    if ((shown)) && [ -t 1 ]; then echo; fi
+    status=$(tail -n 1 "$log" | sed -n 's/^exit status //p')
+    if [ "${status:-1}" != 0 ]; then
+      grep -v '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 40 >&2
+      echo "irorov: the build failed (the whole output is in $log)" >&2
+      exit 1
+    fi
+    if grep -q "warning:" "$log"; then
+      grep -A3 "warning:" "$log" >&2
+    fi
+  else
+    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-OFF}" -DIROROV_TESTS=ON -DIROROV_BENCH=ON >/dev/null
+    cmake --build --preset "$preset" -j"$(nproc)"
+  fi
 done
