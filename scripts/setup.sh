@@ -58,7 +58,8 @@ for preset in "$@"; do
     shown=0
     while IFS= read -r line; do
       printf '%s\n' "$line" >>"$log"
-      if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      # [0/N] is ninja re-checking CMake's globs, no building yet.
+      if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\] ]]; then
         if [ -t 1 ]; then
           printf '\rirorov: building the game, step %s of %s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
         elif ((!shown)); then
