@@ -153,6 +153,9 @@ void KukriScript3D::DisableKukri() {
 void KukriScript3D::callDisable() {
     disable = true;
     isStartAnim = true;
+    // Lifted out of the hole it crosses the board: it must pass through the pieces there, not
+    // shove them. A trigger still meets the volumes that must see it.
+    if (auto* col = object().get<Collider>()) col->setTrigger(true);
     if (GameManager3D* gm = GameManager3D::instance) std::erase(gm->AllCarrommen, &object());
     if (!audioSource.empty()) audioSource[0]->setVolume(1);
     if (AudioManager* am = AudioManager::instance) {

@@ -3,6 +3,7 @@
 
 #include "match/kukri_script_3d.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -50,6 +51,37 @@ TEST(Turn, PocketedPieceGlidesOneSecondAfterItFallsAndIsFiledAtTheTray) {
     EXPECT_EQ(m.gm().WhiteCarrommen.size(), 1u);
     EXPECT_EQ(m.gm().nikleliKukrio.size(), 1u);
     EXPECT_LT(Vec3::distance(white.position(), m.engine().find("WhitePlayer")->position()), 1e-3);
+}
+
+// A man gliding to its tray passes over a man resting in its way, and one gliding back lands on
+// its return spot, which sees it.
+TEST(Turn, GlidingManLeavesRestingPiecesWhereTheyAre) {
+    Match m("count", "White 3.72 0\nBlack 3.72 -2");  // the white tray lies straight below
+    m.sc().releaseAllKukri();                         // as during a shot: nothing is held
+    m.headless().frames(1);
+    Object& white = m.onBoard("White");
+    Object& black = m.piece("Black");
+    Vec3 rest = black.position();
+    ASSERT_NEAR(rest.z, -2, 1e-4);
+    m.pocket(white);
+    timeUntil(m, [&] { return !white.activeSelf(); });
+    ASSERT_EQ(m.gm().WhiteCarrommen.size(), 1u);
+    EXPECT_EQ(black.position(), rest);
+    EXPECT_EQ(black.get<RigidBody>()->velocity(), Vec3(0, 0, 0));
+
+    m.gm().WhiteMuko();
+    auto* k = white.get<KukriScript3D>();
+    timeUntil(m, [&] { return k->isSet; });
+    m.headless().frames(2);
+    KukriCheck3D* spot = nullptr;
+    for (Object* o : m.gm().checkKukriList)
+        if (o->position() == k->targetPos) spot = o->get<KukriCheck3D>();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(white.position(), k->targetPos);
+    EXPECT_FALSE(white.get<Collider>()->isTrigger());
+    EXPECT_NE(std::find(spot->objs.begin(), spot->objs.end(), &white), spot->objs.end());
+    EXPECT_FALSE(spot->isEmpty);
+    EXPECT_EQ(black.position(), rest);
 }
 
 TEST(Turn, ResolutionTwoSecondsAfterRestThenAHandOverGlide) {
