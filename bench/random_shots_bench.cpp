@@ -99,9 +99,9 @@ class Session {
         return false;
     }
 
-    long shoves = 0;        // shots in which a glide shoved a resting piece
-    float maxShove = 0;     // the furthest such a piece was moved
-    long glideFrames = 0;   // frames in which some piece glided
+    long shoves = 0;       // shots in which a glide shoved a resting piece
+    float maxShove = 0;    // the furthest such a piece was moved
+    long glideFrames = 0;  // frames in which some piece glided
     long matches = 0;
     bool shovedThisShot = false;
 
