@@ -18,13 +18,13 @@ void buildSettingScreen(Engine& e) {
 
     kit::image(e, root, "Logo", {360, 290}, {220, 220}, "Texture/ui/logo").raycastTarget = false;
     menu::roundButton(
-        e, root, "Sound", {250, 520}, 150, "Texture/ui/icon_sound_on", "Sound", [&s] { s.soundOnOff(); },
-        &s.imgSoundEffect);
-    menu::roundButton(e, root, "Customise", {470, 520}, 150, "Texture/ui/icon_customise", "Customise",
+        e, root, "SoundButton", {250, 520}, 150, "Texture/ui/icon_sound_on", "Sound",
+        [&s] { s.soundOnOff(); }, &s.imgSoundEffect);
+    menu::roundButton(e, root, "CustomiseButton", {470, 520}, 150, "Texture/ui/icon_customise", "Customise",
                       [&s] { s.ViewModificationScreen(); });
-    menu::roundButton(e, root, "Share", {250, 780}, 150, "Texture/ui/icon_share", "Share",
+    menu::roundButton(e, root, "ShareButton", {250, 780}, 150, "Texture/ui/icon_share", "Share",
                       [&s] { s.ViewShare(); });
-    menu::roundButton(e, root, "Rate", {470, 780}, 150, "Texture/ui/icon_rate", "Rate us",
+    menu::roundButton(e, root, "RateButton", {470, 780}, 150, "Texture/ui/icon_rate", "Rate us",
                       [&s] { s.ViewRatewUs(); });
     kit::text(e, root, "Hint", {360, 1010}, {640, 80},
               "Customise: pick each player's striker and carrom men.", 24, menu::kSoftInk)

@@ -1,0 +1,382 @@
+// The screens around the match, built by the shipped scene builders and driven through their
+// real buttons: the home menu, the information, settings and customisation screens, the exit
+// dialogue, the back key and the keyboard focus.
+#include <gtest/gtest.h>
+
+#include "match/game_manager_3d.h"
+#include "match/game_settings.h"
+#include "platform/headless/headless_device.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/game.h"
+#include "screens/close_dilog_manager.h"
+#include "screens/fader_reference_setup.h"
+#include "screens/modification.h"
+#include "screens/scale_width_camera.h"
+#include "screens/screen_fader_singleton.h"
+#include "screens/setting.h"
+#include "striker/stiker_controller_for_23d.h"
+#include "support/headless.h"
+
+namespace irorov {
+namespace {
+
+using testing::Headless;
+
+const std::string kInterstitial = "ads: show interstitial";
+
+// The game from a given scene, the way the program starts it.
+class Screens {
+  public:
+    explicit Screens(const std::string& scene) {
+        TemporaryGameVars::resetForTests();
+        Global::clear();
+        ScreenFaderSingleton::resetForTests();
+        FaderReferenceSetup::applicationIsQuiting = false;
+        h_ = std::make_unique<Headless>();
+        std::string err;
+        EXPECT_TRUE(setupGame(engine(), GameSetup{"", "", "", false}, err)) << err;
+        engine().loadSceneNow(scene);
+        h_->frames(2);
+        h_->clearLog();
+    }
+    Engine& engine() { return h_->engine(); }
+    Headless& h() { return *h_; }
+    const std::string& scene() { return engine().activeScene(); }
+    Input& input() { return *engine().system<Input>(); }
+
+    // A press and release on the middle of the named element.
+    void click(const std::string& name) {
+        Object* o = engine().find(name);
+        ASSERT_NE(o, nullptr) << name;
+        clickAt(uiRect(*o).referencePosition());
+    }
+    void clickAt(Vec2 ref) {
+        Vec2 w = Screen::referenceToWindow(ref);
+        input().push({InputKind::Press, w});
+        input().push({InputKind::Release, w});
+        h_->frames(2);
+    }
+    void key(InputKind k) {
+        input().push({k, {}});
+        h_->frames(1);
+    }
+    // Past a fade's 0.5 s, so the next scene is loaded.
+    void settle() { h_->seconds(0.6); }
+    bool logged(const std::string& line) { return h_->logged(line); }
+    std::vector<std::string> asked() { return HeadlessDevice::current()->asked(); }
+
+  private:
+    std::unique_ptr<Headless> h_;
+};
+
+TEST(HomeScreen, EachButtonSetsTheModeAsksForAnAdAndFadesToItsScene) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        bool interstitial, robot, score;
+    } cases[] = {
+        {"PlayWithRobot", "Play_screen", true, true, false},
+        {"PlayWithLocalPlayer", "Play_screen", true, false, false},
+        {"PlayWithScore", "info_screen", true, false, true},  // the first score game ever
+        {"Setting", "setting_screen", true, false, false},
+        {"Info", "info_screen", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Screens s("home_screen");
+        TemporaryGameVars::isPlayWithRobot = TemporaryGameVars::isPlayWithScore = true;
+        s.engine().loadSceneNow("home_screen");  // opening the home screen clears both
+        s.h().frames(1);
+        EXPECT_FALSE(TemporaryGameVars::isPlayWithRobot || TemporaryGameVars::isPlayWithScore);
+        s.click(c.button);
+        EXPECT_EQ(s.logged(kInterstitial), c.interstitial);
+        EXPECT_EQ(TemporaryGameVars::isPlayWithRobot, c.robot);
+        EXPECT_EQ(TemporaryGameVars::isPlayWithScore, c.score);
+        EXPECT_EQ(s.scene(), "home_screen");  // the fade runs first
+        s.settle();
+        EXPECT_EQ(s.scene(), c.scene);
+        EXPECT_TRUE(s.logged("ads: destroy banner"));
+    }
+}
+
+TEST(HomeScreen, TheFirstScoreGameShowsTheRulesAndHasPlayedIsWrittenOnce) {
+    Screens s("home_screen");
+    Store& store = Store::instance();
+    ASSERT_EQ(store.get("HasPlayed", 0), 0);
+    s.click("PlayWithScore");
+    EXPECT_EQ(store.get("HasPlayed", 0), 1);
+    s.settle();
+    ASSERT_EQ(s.scene(), "info_screen");
+    s.click("InfoClose");  // the rules lead on to the score game
+    s.settle();
+    ASSERT_EQ(s.scene(), "Play_screen");
+    EXPECT_TRUE(TemporaryGameVars::isPlayWithScore);
+
+    s.engine().loadSceneNow("home_screen");
+    s.h().frames(1);
+    store.set("HasPlayed", 5);  // any value but 0 means played: it is not written again
+    s.click("PlayWithScore");
+    EXPECT_EQ(store.get("HasPlayed", 0), 5);
+    s.settle();
+    EXPECT_EQ(s.scene(), "Play_screen");
+}
+
+TEST(InfoScreen, LeadsBackHomeFromTheInfoButtonAndOnToTheScoreGameBeforeIt) {
+    for (bool score : {false, true}) {
+        for (bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(score ? "score" : "home") + (byKey ? " back key" : " close"));
+            Screens s("info_screen");
+            TemporaryGameVars::isPlayWithScore = score;
+            if (byKey)
+                s.key(InputKind::Back);
+            else
+                s.click("InfoClose");
+            EXPECT_FALSE(s.logged(kInterstitial));
+            s.settle();
+            EXPECT_EQ(s.scene(), score ? "Play_screen" : "home_screen");
+        }
+    }
+}
+
+TEST(BackKey, EveryScreenHasItsWayBack) {
+    struct Case {
+        const char* from;
+        const char* to;  // after the fade; the dialogue opens where it stays
+        bool dialogue;
+    } cases[] = {
+        {"home_screen", "home_screen", true},     {"Play_screen", "Play_screen", true},
+        {"setting_screen", "home_screen", false}, {"modification_screen", "setting_screen", false},
+        {"info_screen", "home_screen", false},    {"startup", "startup", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Screens s(c.from);
+        s.key(InputKind::Back);
+        EXPECT_EQ(TemporaryGameVars::IsCloseDilogOpen, c.dialogue);
+        EXPECT_EQ(TemporaryGameVars::appIsQuit, std::string(c.from) == "home_screen");
+        s.h().seconds(0.6);
+        EXPECT_EQ(s.scene(), c.to);
+    }
+}
+
+TEST(ExitDialogue, OnTheHomeScreenLeaveQuitsWithoutAnAdAndStayStays) {
+    Screens s("home_screen");
+    s.key(InputKind::Back);
+    ASSERT_TRUE(TemporaryGameVars::isPause);
+    s.h().seconds(0.3);  // the panel opens
+    s.click("Stay");
+    EXPECT_FALSE(TemporaryGameVars::isPause || TemporaryGameVars::appIsQuit ||
+                 TemporaryGameVars::IsCloseDilogOpen);
+    EXPECT_TRUE(s.logged("ads: destroy dialogue banner"));
+
+    s.key(InputKind::Back);
+    s.h().seconds(0.3);
+    s.click("Leave");
+    EXPECT_FALSE(s.logged(kInterstitial));
+    EXPECT_TRUE(TemporaryGameVars::IsCloseDilogOpen);  // stays open while the screen fades
+    s.h().seconds(1.0);
+    EXPECT_FALSE(s.engine().quitRequested());
+    s.h().seconds(0.3);
+    EXPECT_TRUE(s.engine().quitRequested());
+    EXPECT_EQ(s.asked().back(), "quit");
+}
+
+TEST(ExitDialogue, RateClosesTheDialogueThenOpensTheStorePage) {
+    Screens s("Play_screen");
+    s.key(InputKind::Back);
+    s.h().seconds(0.3);
+    s.click("Rate");
+    EXPECT_FALSE(TemporaryGameVars::isPause || TemporaryGameVars::appIsQuit);
+    EXPECT_EQ(s.asked().back(), "open https://play.google.com/store/apps/details?id=org.irorov.carrom");
+    s.settle();
+    EXPECT_EQ(s.scene(), "Play_screen");
+}
+
+TEST(Settings, TheSoundSwitchFollowsItsIconAndAsksForAnAdEachTime) {
+    Screens s("setting_screen");
+    setting& st = *setting::Instance;
+    ASSERT_EQ(st.imgSoundEffect->sprite.texture, st.SoundOn.texture);
+    TemporaryGameVars::isSoundPlay = false;  // flag and icon disagree: the icon decides
+    s.click("SoundButton");
+    EXPECT_FALSE(TemporaryGameVars::isSoundPlay);
+    EXPECT_EQ(st.imgSoundEffect->sprite.texture, st.SoundOff.texture);
+    EXPECT_TRUE(s.logged(kInterstitial));
+    s.h().clearLog();
+    s.click("SoundButton");
+    EXPECT_TRUE(TemporaryGameVars::isSoundPlay);
+    EXPECT_EQ(st.imgSoundEffect->sprite.texture, st.SoundOn.texture);
+    EXPECT_TRUE(s.logged(kInterstitial));
+
+    // Reopened with sound off, the icon shows it.
+    TemporaryGameVars::isSoundPlay = false;
+    s.engine().loadSceneNow("setting_screen");
+    s.h().frames(1);
+    EXPECT_EQ(setting::Instance->imgSoundEffect->sprite.texture, setting::Instance->SoundOff.texture);
+}
+
+TEST(Settings, ShareOffersTheClipboardAndAMailDraftRateOpensTheStore) {
+    Screens s("setting_screen");
+    const std::string link = "https://play.google.com/store/apps/details?id=org.irorov.carrom";
+    EXPECT_EQ(setting::Instance->body, link);
+    s.click("RateButton");
+    EXPECT_EQ(s.asked().back(), "open " + link);
+    s.click("ShareButton");
+    ASSERT_NE(s.engine().find("Share chooser"), nullptr);
+    s.click("Copy link");
+    EXPECT_EQ(s.asked().back(), "clipboard " + link);
+    s.h().seconds(1);
+    EXPECT_EQ(s.engine().find("Share chooser"), nullptr);  // closes itself
+    s.click("ShareButton");
+    s.click("E-mail");
+    EXPECT_EQ(s.asked().back(),
+              "open mailto:?subject=Get%20All%20new%203V%20Irorov%20game%20Free%20On%20google%20play%20store"
+              "&body=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dorg.irorov.carrom");
+    EXPECT_FALSE(s.logged(kInterstitial));  // sharing and rating show no ad
+    s.click("CustomiseButton");
+    EXPECT_TRUE(s.logged(kInterstitial));
+    s.settle();
+    EXPECT_EQ(s.scene(), "modification_screen");
+    s.click("Back");
+    s.settle();
+    EXPECT_EQ(s.scene(), "setting_screen");
+    s.click("Back");
+    s.settle();
+    EXPECT_EQ(s.scene(), "home_screen");
+}
+
+// The n-th cell of the grid shown.
+Object& cell(int n) {
+    return *Modification::Instance->itemList.at(size_t(n));
+}
+Vec2 at(Object& o) {
+    return uiRect(o).referencePosition();
+}
+
+TEST(Customisation, ACarromManHeldByTheOtherPlayerIsFadedAndRefused) {
+    Screens s("modification_screen");
+    Modification& m = *Modification::Instance;
+    s.click("PunkTab");
+    ASSERT_EQ(m.currentOption, Modification::selectoption::punk);
+    s.click("Player2");
+    ASSERT_EQ(m.selectedPlayer, 2);
+    // Player 1 holds p_2, the second picture.
+    Object& held = cell(1);
+    EXPECT_NEAR(held.get<gridItem>()->image->color.a, 0.2f, 1e-6);
+    s.h().clearLog();
+    s.clickAt(at(held));
+    EXPECT_TRUE(s.logged("already select by Player1"));
+    EXPECT_FALSE(s.logged(kInterstitial));
+    EXPECT_EQ(TemporaryGameVars::Player2Punk->name(), "p_1");
+    s.clickAt(at(cell(4)));
+    EXPECT_TRUE(s.logged(kInterstitial));
+    EXPECT_EQ(TemporaryGameVars::Player2Punk->name(), "p_5");
+    EXPECT_EQ(cell(4).get<gridItem>()->bg->sprite.texture, m.selectitem.texture);
+    // Switching tabs returns to player 1.
+    s.click("StrikerTab");
+    EXPECT_EQ(m.selectedPlayer, 1);
+}
+
+TEST(Customisation, StrikersMayBeSharedAndASheetPictureIsCopiedOut) {
+    Screens s("modification_screen");
+    Modification& m = *Modification::Instance;
+    // Both start on the default striker: both flags on its record.
+    EXPECT_TRUE(m.GridItemStrikerList[0].player1Select && m.GridItemStrikerList[0].player2Select);
+    s.click("Player2");
+    s.clickAt(at(cell(7)));  // the first striker of the sheet
+    const Texture* t = TemporaryGameVars::Player2Striker;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), "");
+    EXPECT_EQ(t->width(), 256);
+    const Texture* sheet = Textures::load("Texture/striker_sheet");
+    EXPECT_EQ(t->pixels()[128 * 256 + 30], sheet->pixels()[128 * 512 + 30]);
+    s.clickAt(at(cell(8)));  // the second one, from the right half
+    EXPECT_EQ(TemporaryGameVars::Player2Striker->pixels()[128 * 256 + 30],
+              sheet->pixels()[128 * 512 + 256 + 30]);
+    // A whole picture is its own texture.
+    s.clickAt(at(cell(2)));
+    EXPECT_EQ(TemporaryGameVars::Player2Striker, Textures::load("Texture/s_3"));
+    s.clickAt(at(cell(7)));
+    // Reopened, a nameless copy is not recognised as anyone's choice.
+    s.engine().loadSceneNow("modification_screen");
+    s.h().frames(1);
+    for (const auto& info : Modification::Instance->GridItemStrikerList) EXPECT_FALSE(info.player2Select);
+    EXPECT_TRUE(Modification::Instance->GridItemStrikerList[0].player1Select);
+}
+
+TEST(Customisation, TheChoicesDressTheNextMatch) {
+    Screens s("modification_screen");
+    s.clickAt(at(cell(3)));  // player 1's striker: s_4
+    s.click("PunkTab");
+    s.clickAt(at(cell(5)));  // player 1's men: p_6
+    s.click("Player2");
+    s.clickAt(at(cell(6)));  // player 2's men: p_7
+    s.engine().loadSceneNow("Play_screen");
+    s.h().seconds(2);
+    int whites = 0, blacks = 0;
+    for (Object* o : s.engine().findAllWithTag("Carrommen")) {
+        const Texture* tex = o->get<Renderer>()->material.mainTexture;
+        if (o->name == "White") whites += tex && tex->name() == "p_6";
+        if (o->name == "Black") blacks += tex && tex->name() == "p_7";
+    }
+    EXPECT_EQ(whites, 9);
+    EXPECT_EQ(blacks, 9);
+    StikerControllerFor23D& sc = *StikerControllerFor23D::InstanceFor23D;
+    ASSERT_TRUE(sc.isStrikerSet);
+    EXPECT_EQ(sc.object().get<Renderer>()->material.mainTexture->name(), "s_4");
+}
+
+TEST(Keyboard, TabMovesAVisibleFocusAndEnterPressesIt) {
+    Screens s("home_screen");
+    UiSystem& ui = *s.engine().system<UiSystem>();
+    s.key(InputKind::Next);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->object().name, "PlayWithRobot");
+    s.key(InputKind::Next);
+    EXPECT_EQ(ui.focused()->object().name, "PlayWithLocalPlayer");
+    s.key(InputKind::Previous);
+    s.key(InputKind::Previous);  // wraps round to the last
+    EXPECT_EQ(ui.focused()->object().name, "Info");
+    // With the dialogue open the focus stays inside it.
+    s.key(InputKind::Back);
+    s.h().seconds(0.3);
+    s.key(InputKind::Next);
+    EXPECT_EQ(ui.focused()->object().name, "Leave");
+    s.key(InputKind::Next);
+    EXPECT_EQ(ui.focused()->object().name, "Stay");
+    s.key(InputKind::Submit);
+    EXPECT_FALSE(TemporaryGameVars::IsCloseDilogOpen);
+    s.h().seconds(0.3);
+    s.key(InputKind::Next);
+    s.key(InputKind::Next);
+    EXPECT_EQ(ui.focused()->object().name, "PlayWithLocalPlayer");
+    s.key(InputKind::Submit);
+    EXPECT_TRUE(s.logged(kInterstitial));
+    s.settle();
+    EXPECT_EQ(s.scene(), "Play_screen");
+}
+
+TEST(Launch, HappensOncePerProcessEvenWhenTheStartUpSceneComesBack) {
+    Screens s("startup");
+    s.h().seconds(4.2);
+    ASSERT_EQ(s.scene(), "home_screen");
+    Object* fader = s.engine().find("(singleton) ScreenFaderSingleton");
+    ASSERT_NE(fader, nullptr);
+    s.engine().loadScene(0);  // as the match manager's Restart does
+    s.h().seconds(5);
+    EXPECT_EQ(s.scene(), "startup");
+    EXPECT_EQ(s.engine().find("(singleton) ScreenFaderSingleton"), fader);
+}
+
+TEST(Camera, WidensOnlyForScreensTallerThanTheLayout) {
+    EXPECT_NEAR(ScaleWidthCamera::widened(5, 1080.0f / 2160, 720.0f / 1280), 5.5556f, 1e-3);
+    EXPECT_FLOAT_EQ(ScaleWidthCamera::widened(5, 1440.0f / 2160, 720.0f / 1280), 5);
+    EXPECT_FLOAT_EQ(ScaleWidthCamera::widened(5, 720.0f / 1280, 720.0f / 1280), 5);
+}
+
+}  // namespace
+}  // namespace irorov
