@@ -14,6 +14,7 @@ std::string usage() {
            "  --seconds S            stop after S seconds of game time\n"
            "  --scene NAME           start in a scene (e.g. Play_screen)\n"
            "  --mode count|score|robot  the match mode for --scene Play_screen\n"
+           "  --robots both          the robot plays player 1 too; matches follow one another\n"
            "  --input FILE           scripted input: 'T press X Z', 'T move X Z', 'T release', 'T back',\n"
            "                         'T click X Y' (T game seconds; X Z world units; X Y reference pixels)\n"
            "  --record FILE          write the input and frame times so that --input replays the session\n"
@@ -91,6 +92,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (*v != "count" && *v != "score" && *v != "robot")
                 return error = "--mode: expected count, score or robot, got " + *v, std::nullopt;
             o.mode = *v;
+        } else if (a == "--robots") {
+            auto v = value("both");
+            if (!v) return std::nullopt;
+            if (*v != "both") return error = "--robots: expected both, got " + *v, std::nullopt;
+            o.robotsBoth = true;
         } else if (a == "--input" || a == "--record" || a == "--board" || a == "--log" ||
                    a == "--dump-state") {
             auto v = value("a file name");
@@ -139,6 +145,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             return std::nullopt;
         }
     }
+    if (o.robotsBoth && !o.mode.empty() && o.mode != "robot")
+        return error = "--robots both plays the robot mode, not --mode " + o.mode, std::nullopt;
     return o;
 }
 

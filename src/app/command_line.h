@@ -12,7 +12,8 @@ struct Options {
     bool headless = false;
     double seconds = -1;  // stop after this much game time; < 0: run until closed
     std::string scene;
-    std::string mode;  // count, score, robot
+    std::string mode;         // count, score, robot
+    bool robotsBoth = false;  // --robots both: the robot plays both sides
     std::string inputFile;
     std::string recordFile;
     std::string boardFile;

@@ -86,6 +86,7 @@ int runProgram(const std::vector<std::string>& args) {
         return 1;
     }
     GameSetup gs{o.mode, o.boardFile, o.dumpStateFile, o.mute};
+    gs.robotsBoth = o.robotsBoth;
     if (!setupGame(*engine, gs, error)) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;

@@ -4,6 +4,7 @@
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_tally.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -60,6 +61,7 @@ void GoalController3D::onTriggerEnter(Collider& other) {
     if (tag == "Player" && !Global::isFaul) {
         Log::line("faul");
         Global::isFaul = true;
+        ++MatchTally::fouls;
         if (sc) sc->Faul();
         if (AudioManager::instance) AudioManager::instance->playFoulGame();
     }

@@ -1,26 +1,228 @@
+// The robot's turn: the slider glides, the simulated drag and its sound.
 #include "robot/robot_manager.h"
 
+#include <cmath>
+
+#include "audio/audio_manager.h"
 #include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/ui/ui.h"
+#include "robot/trace_overlay.h"
+#include "striker/stiker_controller_for_23d.h"
+#include "striker/striker_anim.h"
 
 namespace irorov {
+
+namespace {
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clampf(t, 0, 1);
+}
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    t = clampf(t, 0, 1);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+bool onABaseline(Direction d) {
+    return d == Direction::Down || d == Direction::Up;
+}
+}  // namespace
+
+RobotManager::RobotManager() {
+    method("sliderChangeForTest", [this] { sliderChangeForTest(); });
+}
 
 RobotManager::~RobotManager() {
     if (Instance == this) Instance = nullptr;
 }
 
 void RobotManager::awake() {
-    Instance = this;
+    if (!Instance)
+        Instance = this;
+    else if (Instance != this)
+        engine().destroy(object());
     robotDirection = Direction::Up;
 }
 
 void RobotManager::start() {
     audioSource = object().get<AudioSource>();
+    if (audioSource) {
+        audioSource->clip = AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
+        audioSource->playOnAwake = false;
+        audioSource->loop = true;
+        audioSource->setVolume(0.1f);
+    }
 }
 
-void RobotManager::setTurnOfRobot(bool, Direction dir) {
+Slider* RobotManager::visibleSlider() const {
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    if (!sc) return nullptr;
+    if (robotDirection == Direction::Down) return sc->DownS;
+    if (robotDirection == Direction::Up) return sc->UpS;
+    return nullptr;
+}
+
+const RobotManager::SelectedStrikerPosition* RobotManager::currentCandidate() const {
+    const auto& list =
+        !selectedStrikerPositionList.empty() ? selectedStrikerPositionList : selectedStrikerPositionListExtra;
+    // Past the end of the list every spot was blocked: the robot then places at random.
+    if (CurrentIndex < 0 || size_t(CurrentIndex) >= list.size()) return nullptr;
+    return &list[size_t(CurrentIndex)];
+}
+
+// ---- the turn ------------------------------------------------------------------------------
+
+void RobotManager::setTurnOfRobot(bool isTurnOfRobot, Direction dir) {
+    CurrentIndex = 0;
     robotDirection = dir;
-    logOnce("robot-missing", "the robot cannot play yet: player 2 plays by hand");
+    turnOfRobot = isTurnOfRobot;
+    // A turn starts with no glide and no drag of an earlier one.
+    isSliderChange = false;
+    isStrikerStrech = false;
+    isTestSlider = false;
+    if (StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D) sc->setRobotSlider(dir);
+    // A search of an earlier turn must not hand its result to this one.
+    stopAllRoutines();
+    cancelInvoke("sliderChangeForTest");
+    invoke("sliderChangeForTest", 0.3);
+    startRoutine(getAllPositionOfStriker());
+}
+
+void RobotManager::turnTimedOut() {
+    if (!turnOfRobot) return;
+    turnOfRobot = false;
+    isSliderChange = false;
+    isStrikerStrech = false;
+    isTestSlider = false;
+    cancelInvoke("sliderChangeForTest");
+    if (isBeingDragged) OnEndDragRobot();
+}
+
+void RobotManager::update() {
+    if (!PlayWithRobot || !turnOfRobot) return;
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    if (!sc) return;
+    const float dt = float(engine().time().deltaTime);
+
+    // Slider glide.
+    if (isSliderChange) {
+        if (Slider* s = visibleSlider()) {
+            oldValueOfslider = lerp(oldValueOfslider, newValueOfslider, 1.5f * dt);
+            s->setValue(oldValueOfslider);
+            OnUpdateSelectedRobot(oldValueOfslider, 2 * dt);
+            if (std::fabs(newValueOfslider - oldValueOfslider) <= 0.01f) {
+                // Only the top slider is put exactly on its target.
+                if (robotDirection == Direction::Up) s->setValue(newValueOfslider);
+                isSliderChange = false;
+                OnEndDragRobot();
+                if (isTestSlider) {
+                    sliderChangeForTest();
+                } else if (sc->rotateScript3D && sc->rotateScript3D->CanHit) {
+                    setstrikerStrech();
+                } else {
+                    ++CurrentIndex;  // a piece stands on this spot: the next candidate
+                    setPositionOfStriker();
+                }
+            }
+        }
+    }
+
+    // Pull-back: the simulated finger creeps from the striker towards the release point.
+    if (isStrikerStrech) {
+        oldPosition = lerp(oldPosition, newPosition, dt);
+        sc->MouseButtonProcess(oldPosition);
+        if ((newPosition - oldPosition).magnitude() <= 0.1f) {
+            isStrikerStrech = false;
+            sc->MouseButtonProcess(newPosition);
+            sc->MouseButtonUpProcess();
+            turnOfRobot = false;
+        }
+    }
+}
+
+// ---- slider targets ------------------------------------------------------------------------
+
+void RobotManager::setPositionOfStriker() {
+    isStrikerStrech = false;
+    isSliderChange = false;
+    OnEndDragRobot();
+    isTestSlider = false;
+    if (!turnOfRobot) return;
+    const SelectedStrikerPosition* c = currentCandidate();
+    newValueOfslider = c ? c->sliderValue : Random::range(0.0f, 1.0f);
+    if (Slider* s = visibleSlider()) {
+        oldValueOfslider = s->value();
+        isSliderChange = true;
+        OnBeginDragRobot();
+    }
+}
+
+void RobotManager::sliderChangeForTest() {
+    isStrikerStrech = false;
+    isSliderChange = false;
+    OnEndDragRobot();
+    isTestSlider = true;
+    if (!turnOfRobot) return;
+    newValueOfslider = Random::range(0.0f, 1.0f);
+    if (Slider* s = visibleSlider()) {
+        oldValueOfslider = s->value();
+        isSliderChange = true;
+        OnBeginDragRobot();
+    }
+}
+
+void RobotManager::setstrikerStrech() {
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    if (!sc || !onABaseline(robotDirection)) return;
+    oldPosition = sc->object().position();
+    if (const SelectedStrikerPosition* c = currentCandidate()) {
+        newPosition = c->forcePos;
+        TraceOverlay::showShot(oldPosition, c->strikerPos - c->forcePos);
+    } else {
+        // No shot found: a random drag behind the baseline that is long enough to shoot.
+        bool up = robotDirection == Direction::Up;
+        do {
+            float x = Random::range(oldPosition.x - 3, oldPosition.x + 3);
+            float z = up ? Random::range(oldPosition.z, oldPosition.z + 3)
+                         : Random::range(oldPosition.z - 3, oldPosition.z);
+            newPosition = {x, oldPosition.y, z};
+        } while (sc->calculatForce(oldPosition - newPosition).sqrMagnitude() < 0.15f);
+    }
+    sc->MouseButtonDownProcess(oldPosition);
+    // The press starts inside the striker, where a ray finds nothing: hold it all the same.
+    if (sc->Circle) sc->Circle->setPosition(oldPosition);
+    sc->isTouched = true;
+    isStrikerStrech = true;
+}
+
+// ---- drag sound ----------------------------------------------------------------------------
+
+void RobotManager::OnBeginDragRobot() {
+    Log::line("drag start");
+    isBeingDragged = true;
+}
+
+void RobotManager::OnUpdateSelectedRobot(float Val, float Vol) {
+    if (audioSource) audioSource->setVolume(Vol);
+    currValue = Val;
+    if (!isBeingDragged) return;
+    if (TemporaryGameVars::isSoundPlay) {
+        if (Val != oldValue) {
+            Log::line("start");
+            if (audioSource && !audioSource->isPlaying()) audioSource->play();
+        } else {
+            Log::line("stop");
+            if (audioSource && audioSource->isPlaying()) audioSource->pause();
+        }
+    }
+    oldValue = currValue;
+}
+
+void RobotManager::OnEndDragRobot() {
+    Log::line("drag end");
+    isBeingDragged = false;
+    oldValue = currValue = -1;
+    if (audioSource && audioSource->isPlaying()) audioSource->stop();
 }
 
 }  // namespace irorov

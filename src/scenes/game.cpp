@@ -7,8 +7,10 @@
 #include "match/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "robot/robot_matches.h"
 #include "scenes/match_tools.h"
 #include "scenes/scenes.h"
+#include "screens/ui_manager.h"
 
 namespace irorov {
 
@@ -30,8 +32,17 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
         TemporaryGameVars::isPlayWithRobot = setup.mode == "robot";
         TemporaryGameVars::isPlayWithScore = setup.mode == "score";
     }
+    RobotMatches::bothSides = setup.robotsBoth;
     auto homeOptions = std::make_shared<HomeOptions>();
     homeOptions->whenOpened = setup.homeOpened;
+    if (setup.robotsBoth) {
+        TemporaryGameVars::isPlayWithRobot = true;
+        TemporaryGameVars::isPlayWithScore = false;
+        if (!RobotMatches::instance) RobotMatches::create(engine);
+        // Back on the home screen, the next robot match starts as a player would start one.
+        if (!homeOptions->whenOpened)
+            homeOptions->whenOpened = [](UImanager& menu) { menu.btnPlayWithRobot(); };
+    }
     engine.registerScene("startup", buildStartupScene);
     engine.registerScene("home_screen", [homeOptions](Engine& e) { buildHomeScreen(e, *homeOptions); });
     engine.registerScene("Play_screen", [match](Engine& e) {

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "robot/robot_manager.h"
+#include "robot/trace_overlay.h"
 #include "scenes/board_feel.h"
 #include "scenes/match_builders.h"
 #include "scenes/match_layout.h"
@@ -20,6 +21,31 @@
 namespace irorov {
 
 namespace ml = match_layout;
+
+namespace {
+
+// The robot's search probes with its own hidden markers and sliders, which match the visible ones
+// value for value, so that the player's slider can wander meanwhile.
+void buildRobotProbes(Engine& e, RobotManager& robot) {
+    auto probe = [&](const std::string& name, float z, Object*& marker, Slider*& slider) {
+        Object& m = e.create(name + " probe");
+        m.setPosition(match_scene::onBoard(0, z));
+        m.setActive(false);
+        marker = &m;
+        Object& s = e.create(name + " probe slider");
+        Slider& sl = s.add<Slider>();
+        sl.minX = -ml::kBaselineHalfLength;
+        sl.maxX = ml::kBaselineHalfLength;
+        sl.handle = &e.create("Handle", &s);
+        sl.setValue(0.5f);
+        s.setActive(false);
+        slider = &sl;
+    };
+    probe("sliderPosDown", -ml::kBaselineZ, robot.sliderPosDown, robot.DownS);
+    probe("sliderPosUp", ml::kBaselineZ, robot.sliderPosUp, robot.UpS);
+}
+
+}  // namespace
 
 void buildPlayScreen(Engine& e, const MatchOptions& options) {
     Object& camObj = kit::camera(e);
@@ -38,11 +64,13 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     robot.layerMaskKukri = 1u << ml::kPieceLayer;
     robot.layerMaskPocket = 1u << ml::kPocketLayer;
     robot.layerMaskboundri = 1u << ml::kRimLayer;
+    robotObj.add<TraceOverlay>();
     GameManager3D& gm = e.create("GameManager").add<GameManager3D>();
 
     match_scene::buildPieces(e, gm, *camObj.get<Camera>());
     Object& hud = kit::canvas(e, "HUD", 0).object();
     StikerControllerFor23D& sc = match_scene::buildStriker(e, hud);
+    buildRobotProbes(e, robot);
     match_scene::buildHud(e, hud, gm);
     match_scene::buildNotices(e, hud, gm, sc);
 

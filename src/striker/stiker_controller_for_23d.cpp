@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
+#include "match/match_tally.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -13,6 +14,8 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "robot/robot_manager.h"
+#include "robot/robot_matches.h"
+#include "robot/trace_overlay.h"
 #include "striker/striker_anim.h"
 
 namespace irorov {
@@ -154,6 +157,7 @@ void StikerControllerFor23D::MouseButtonUpProcess() {
     isAllKukriStop = false;
     if (forcePos.sqrMagnitude() > 0.15f) {
         if (GameManager3D::instance) GameManager3D::instance->AllCarrommenUnFreeze();
+        ++MatchTally::shots;
         forcePos = forcePos / 0.017f;
         if (rb) rb->addForce(forcePos * factor, ForceMode::Force);
         if (col && col->isTrigger()) col->setTrigger(false);
@@ -182,8 +186,10 @@ void StikerControllerFor23D::releaseAllKukri() {
         if (auto* body = o->get<RigidBody>()) body->setConstraints(Constraints::None);
 }
 
-// The robot's aim helper; the robot's shot search fills it in.
-void StikerControllerFor23D::findDirection(Vec3) {}
+// A debug trace of the aim, drawn only while the trace overlay is on.
+void StikerControllerFor23D::findDirection(Vec3 dir) {
+    TraceOverlay::showShot(object().position(), dir);
+}
 
 void StikerControllerFor23D::Faul() {
     if (GameManager3D::instance) GameManager3D::instance->showFaulImage();
@@ -223,6 +229,7 @@ void StikerControllerFor23D::prepareStriker(Direction dir) {
 
 void StikerControllerFor23D::DirectionDown() {
     prepareStriker(Direction::Down);
+    if (TemporaryGameVars::isPlayWithRobot && RobotMatches::bothSides) startDownRobot();
 }
 
 void StikerControllerFor23D::DirectionUp() {

@@ -65,6 +65,7 @@ void StikerControllerFor23D::update() {
             isTouched = false;
             issetDir = true;
             hideDots();
+            if (RobotManager::Instance) RobotManager::Instance->turnTimedOut();
         }
     }
 

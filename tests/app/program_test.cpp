@@ -67,6 +67,8 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--seed", "-3"}, "--seed: not a whole number: -3"},
         {{"--ads", "maybe"}, "--ads: expected fill, fail or off, got maybe"},
         {{"--ads", "yahoo:fill"}, "--ads: unknown network yahoo (google or audience)"},
+        {{"--robots", "one"}, "--robots: expected both, got one"},
+        {{"--robots", "both", "--mode", "score"}, "--robots both plays the robot mode, not --mode score"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(parseCommandLine(b.args, err));
@@ -214,6 +216,39 @@ TEST(Program, TheWindowPlaysRealSound) {
         peak = std::max(peak, std::abs(int(v)));
     }
     EXPECT_GT(peak, 1000);
+}
+
+}  // namespace
+}  // namespace irorov
+
+namespace irorov {
+namespace {
+
+// The robot's turn in the real program: player 1 lets the clock run out, the robot pockets the
+// easy black man and shoots again.
+TEST(Program, TheRobotPocketsABlackManFromASetUpBoard) {
+    ASSERT_EQ(run("--headless --scene Play_screen --mode robot --seconds 28 --board " + kData +
+                  "robot_easy_black.txt --log " + tmp("robot.log") + " --dump-state " + tmp("robot.json"))
+                  .code,
+              0);
+    std::string log = slurp(tmp("robot.log"));
+    for (const char* line : {"drag start\n", "drag end\n", "kukri 2 thi nikli\nBlack kukri nikli\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    std::string state = slurp(tmp("robot.json"));
+    EXPECT_NE(state.find("\"BlackCarrommen\": 8,"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"shooter\": \"Player2\""), std::string::npos) << state;
+}
+
+// Robot against robot: the same seed gives the same match, shot for shot.
+TEST(Program, RobotsOnBothSidesRepeatWithTheSameSeed) {
+    std::string args = "--headless --robots both --seconds 90 --seed 7 --dump-state ";
+    ASSERT_EQ(run(args + tmp("rb1.json") + " --log " + tmp("rb1.log")).code, 0);
+    ASSERT_EQ(run(args + tmp("rb2.json") + " --log " + tmp("rb2.log")).code, 0);
+    std::string log = slurp(tmp("rb1.log"));
+    EXPECT_EQ(log, slurp(tmp("rb2.log")));
+    EXPECT_EQ(slurp(tmp("rb1.json")), slurp(tmp("rb2.json")));
+    EXPECT_NE(log.find("kukri"), std::string::npos);  // pieces went in: shots were played
+    EXPECT_NE(slurp(tmp("rb1.json")).find("\"mode\": \"robot\""), std::string::npos);
 }
 
 }  // namespace

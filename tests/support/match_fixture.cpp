@@ -9,7 +9,7 @@
 
 namespace irorov::testing {
 
-Match::Match(const std::string& mode, const std::string& board) {
+Match::Match(const std::string& mode, const std::string& board, bool robotsBoth) {
     TemporaryGameVars::resetForTests();
     Global::clear();
     ScreenFaderSingleton::resetForTests();
@@ -22,6 +22,7 @@ Match::Match(const std::string& mode, const std::string& board) {
         std::fclose(f);
     }
     GameSetup setup{mode, file, "", true};
+    setup.robotsBoth = robotsBoth;
     std::string error;
     EXPECT_TRUE(setupGame(engine(), setup, error)) << error;
     engine().loadSceneNow("Play_screen");

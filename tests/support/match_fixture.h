@@ -14,7 +14,8 @@ namespace irorov::testing {
 class Match {
   public:
     // mode: "count" or "score"; board: --board file text (may be empty).
-    explicit Match(const std::string& mode = "count", const std::string& board = "");
+    // robotsBoth: the robot plays player 1 too (--robots both).
+    explicit Match(const std::string& mode = "count", const std::string& board = "", bool robotsBoth = false);
     ~Match();
     Engine& engine() { return h_->engine(); }
     Headless& headless() { return *h_; }

@@ -272,7 +272,7 @@ void Engine::addRoutine(Behaviour& b, Routine::Handle h) {
 void Engine::resume(RoutineEntry& r) {
     Routine::Handle prev = running_;
     running_ = r.handle;
-    r.handle.resume();
+    Routine::innermost(r.handle).resume();
     running_ = prev;
     auto killed = std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), r.handle);
     if (killed != stoppedWhileRunning_.end()) {
@@ -294,8 +294,9 @@ void Engine::resume(RoutineEntry& r) {
         r.handle = {};
         return;
     }
-    r.kind = p.kind;
-    r.until = time_.time + p.seconds;
+    auto& wait = Routine::innermost(r.handle).promise();
+    r.kind = wait.kind;
+    r.until = time_.time + wait.seconds;
     r.frame = time_.frameCount;
 }
 

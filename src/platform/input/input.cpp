@@ -6,6 +6,7 @@ void Input::readInput(Engine& engine) {
     if (beforeRead) beforeRead(engine, *this);
     pressed_ = released_ = back_ = consumed_ = submit_ = false;
     focusStep_ = 0;
+    keys_.clear();
     // A press and its release in the same batch: the release waits one frame, so that the
     // press is seen with the pointer down.
     if (releasePending_) {
@@ -49,6 +50,9 @@ void Input::readInput(Engine& engine) {
                 break;
             case InputKind::Submit:
                 submit_ = true;
+                break;
+            case InputKind::Key:
+                keys_ += e.key;
                 break;
         }
     }

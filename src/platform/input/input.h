@@ -1,6 +1,6 @@
 #pragma once
-// The primary pointer (mouse or first touch), the back key and the keys that move the focus
-// between buttons, as seen by one frame.
+// The primary pointer (mouse or first touch), the back key, the keys that move the focus
+// between buttons and letter keys, as seen by one frame.
 #include <deque>
 #include <functional>
 #include <string>
@@ -11,13 +11,15 @@
 
 namespace irorov {
 
-// Next and Previous move the button focus (Tab, arrows); Submit presses the focused button (Enter).
-enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit };
+// Next and Previous move the button focus (Tab, arrows); Submit presses the focused button (Enter); Key is a
+// letter key.
+enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key };
 
 // One raw event in window pixels (the backend's or the script's).
 struct InputEvent {
     InputKind kind;
     Vec2 screen{};
+    char key = 0;  // Key: a lower-case letter
 };
 
 class Input : public EngineSystem {
@@ -34,6 +36,8 @@ class Input : public EngineSystem {
     // The focus moves this frame: +1 forward, -1 back, 0 not at all.
     int focusStep() const { return focusStep_; }
     bool submitPressed() const { return submit_; }
+    // The letter key `c` (lower case) went down this frame.
+    bool keyPressed(char c) const { return keys_.find(c) != std::string::npos; }
 
     // Called at the start of each frame with the events of that frame; scripted input and the
     // recorder hook in here.
@@ -52,6 +56,7 @@ class Input : public EngineSystem {
     int focusStep_ = 0;
     bool releasePending_ = false;
     Vec2 position_{};
+    std::string keys_;
 };
 
 }  // namespace irorov

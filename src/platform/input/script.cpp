@@ -1,6 +1,7 @@
 #include "platform/input/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -75,8 +76,12 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
                 e.kind = ScriptEvent::Previous;
             else if (key == "enter")
                 e.kind = ScriptEvent::Submit;
-            else
-                return fail("unknown key '" + key + "' (tab, shift-tab, up, down, left, right, enter)");
+            else if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
+                e.kind = ScriptEvent::Key;
+                e.a = float(std::tolower(static_cast<unsigned char>(key[0])));
+            } else
+                return fail("unknown key '" + key +
+                            "' (tab, shift-tab, up, down, left, right, enter or a letter)");
             events_.push_back(e);
             continue;
         } else
@@ -143,6 +148,9 @@ void InputScript::feed(Engine& engine, Input& input) {
             case ScriptEvent::Submit:
                 input.push({InputKind::Submit, {}});
                 break;
+            case ScriptEvent::Key:
+                input.push({InputKind::Key, {}, char(e.a)});
+                break;
             case ScriptEvent::Frame:
                 break;
         }
@@ -191,6 +199,9 @@ void InputRecorder::attach(Input& input) {
                     break;
                 case InputKind::Submit:
                     std::fprintf(out_, "%.17g key enter\n", t);
+                    break;
+                case InputKind::Key:
+                    std::fprintf(out_, "%.17g key %c\n", t, e.key);
                     break;
             }
         }

@@ -3,6 +3,7 @@
 //   T press X Z | T move X Z | T release | T back   (T game seconds; X Z world units)
 //   T click X Y                                     (X Y reference pixels: a press and a release)
 //   T key tab|shift-tab|up|down|left|right|enter    (the button focus; enter presses it)
+//   T key C                                         (the letter key C goes down)
 //   T frame DT                                      (a recorded frame time, replayed as is)
 // '#' starts a comment.
 #include <cstdio>
@@ -14,7 +15,7 @@
 namespace irorov {
 
 struct ScriptEvent {
-    enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit } kind;
+    enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit, Key } kind;
     double time = 0;
     float a = 0, b = 0;  // X Z (world), X Y (reference pixels) or the frame time
     int line = 0;

@@ -144,6 +144,8 @@ class WindowVideo : public Video {
                     input.push({InputKind::Back, {}});
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
                 pushFocusKey(input, e.key.keysym);
+                if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
+                    input.push({InputKind::Key, {}, char(e.key.keysym.sym)});
                 break;
             default:
                 break;

@@ -189,6 +189,40 @@ TEST(Routines, DeactivatingTheObjectStopsThem) {
     EXPECT_EQ(s.marks.size(), 1u);
 }
 
+// An outer routine that awaits inner ones: the inner waits count, the outer goes on in the frame
+// the inner one ends, and stopping the owner stops both.
+class Nester : public Behaviour {
+  public:
+    std::vector<long> frames;
+    Routine inner(int waits) {
+        for (int i = 0; i < waits; ++i) co_await waitSeconds(0.00001);
+        frames.push_back(engine().time().frameCount);
+    }
+    Routine outer() {
+        co_await inner(2);
+        co_await inner(0);
+        co_await inner(1);
+        frames.push_back(-engine().time().frameCount);
+    }
+};
+
+TEST(Routines, AwaitingAnInnerRoutineTakesOnlyItsWaits) {
+    Headless h(false);
+    Nester& n = h.engine().create("o").add<Nester>();
+    h.frames(1);
+    n.startRoutine(n.outer());  // frame 1
+    h.frames(5);
+    EXPECT_EQ(n.frames, (std::vector<long>{3, 3, 4, -4}));
+
+    Object& o = h.engine().create("p");
+    Nester& stopped = o.add<Nester>();
+    stopped.startRoutine(stopped.outer());
+    h.frames(1);
+    o.setActive(false);
+    h.frames(5);
+    EXPECT_TRUE(stopped.frames.empty());
+}
+
 class Counter : public Behaviour {
   public:
     int value = 0;

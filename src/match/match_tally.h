@@ -1,0 +1,12 @@
+#pragma once
+// What a match has seen so far, for the summary line of simulated matches: shots released and
+// fouls called. Reset when a match starts.
+namespace irorov {
+
+struct MatchTally {
+    static inline int shots = 0;
+    static inline int fouls = 0;
+    static void reset() { shots = fouls = 0; }
+};
+
+}  // namespace irorov

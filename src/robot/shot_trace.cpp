@@ -1,0 +1,55 @@
+#include "robot/shot_trace.h"
+
+#include "platform/core/object.h"
+#include "platform/physics/physics_system.h"
+
+namespace irorov {
+
+ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
+    ShotTrace t;
+    RaycastHit hit;
+    Vec3 along{dir.x, 0, dir.z};
+    if (!Physics::sphereCast(from, s.strikerRadius, along, kTraceReach, s.pieces, false, hit) || !hit.object)
+        return t;
+    auto centreOf = [](const RaycastHit& h) { return h.object->position(); };
+    auto lineOfCentres = [](Vec3 centre, Vec3 contact) {
+        return Vec3{centre.x - contact.x, 0, centre.z - contact.z};
+    };
+    auto reached = [](Vec3 start, Vec3 d, float dist) {
+        Vec3 u = d.normalized();
+        return Vec3{start.x + u.x * dist, start.y, start.z + u.z * dist};
+    };
+    t.segments.push_back({from, reached(from, along, hit.distance), ShotTrace::Leg::Striker});
+    t.lastName = hit.object->name;
+    t.total = hit.distance;
+    t.legs.push_back(hit.distance);
+    Vec3 push = lineOfCentres(centreOf(hit), hit.point);
+    Vec3 origin = centreOf(hit);
+
+    for (int cast = 1; cast <= kMaxChainCasts; ++cast) {
+        if (Physics::sphereCast(origin, s.pieceRadius, push, kTraceReach, s.pieces, false, hit) &&
+            hit.object) {
+            t.segments.push_back({origin, reached(origin, push, hit.distance), ShotTrace::Leg::Piece});
+            push = lineOfCentres(centreOf(hit), hit.point);
+            origin = centreOf(hit);
+            t.legs.push_back(hit.distance);
+            t.total += hit.distance;
+            t.lastName = hit.object->name;
+            if (cast == kMaxChainCasts) t.end = ShotTrace::End::Chain;
+            continue;
+        }
+        if (Physics::sphereCast(origin, s.pieceRadius, push, kTraceReach, s.pockets, true, hit)) {
+            t.end = ShotTrace::End::Pocket;
+            t.segments.push_back({origin, reached(origin, push, hit.distance), ShotTrace::Leg::Pocket});
+            t.legs.push_back(hit.distance);
+        } else if (Physics::sphereCast(origin, s.pieceRadius, push, kTraceReach, s.rim, false, hit)) {
+            t.end = ShotTrace::End::Rim;
+            t.segments.push_back({origin, reached(origin, push, hit.distance), ShotTrace::Leg::Rim});
+            t.legs.push_back(hit.distance);
+        }
+        break;
+    }
+    return t;
+}
+
+}  // namespace irorov
