@@ -33,11 +33,11 @@ const std::string kInterstitial = "ads: show interstitial";
 class Screens {
   public:
     explicit Screens(const std::string& scene) {
+        h_ = std::make_unique<Headless>();  // first: it points the textures at the assets
         TemporaryGameVars::resetForTests();
         Global::clear();
         ScreenFaderSingleton::resetForTests();
         FaderReferenceSetup::applicationIsQuiting = false;
-        h_ = std::make_unique<Headless>();
         std::string err;
         EXPECT_TRUE(setupGame(engine(), GameSetup{"", "", "", false}, err)) << err;
         engine().loadSceneNow(scene);

@@ -10,10 +10,10 @@
 namespace irorov::testing {
 
 Match::Match(const std::string& mode, const std::string& board, bool robotsBoth) {
+    h_ = std::make_unique<Headless>();  // first: it points the textures at the assets
     TemporaryGameVars::resetForTests();
     Global::clear();
     ScreenFaderSingleton::resetForTests();
-    h_ = std::make_unique<Headless>();
     std::string file;
     if (!board.empty()) {
         file = ::testing::TempDir() + "irorov_board_" + std::to_string(::getpid()) + ".txt";
