@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 #include "screens/close_dilog_manager.h"
 #include "screens/screen_fader_singleton.h"
+#include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {
 namespace {
@@ -23,6 +24,14 @@ std::string vectorText(Vec3 v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
+}
+std::string menText(size_t n) {
+    return std::to_string(n) + (n == 1 ? " man" : " men");
+}
+// Why the winner won, in men: the winner's first.
+std::string menReason(size_t winner, size_t other) {
+    if (winner == other) return std::to_string(winner) + " men each";
+    return std::to_string(winner) + " men to " + std::to_string(other);
 }
 void setText(Text* t, std::string& last, const std::string& value) {
     if (!t || last == value) return;
@@ -87,14 +96,23 @@ void GameManager3D::start() {
     show(BlackNumtxt, !score);
     show(Player1ScoreText, score);
     show(Player2ScoreText, score);
+    show(Player1MenText, score);
+    show(Player2MenText, score);
     for (Image* img : {PunkofPlayerW, PunkofPlayerB})
         if (img) img->color.a = score ? 0.0f : 1.0f;
 }
 
 void GameManager3D::update() {
+    // The registries are emptied at the win: the HUD keeps the counts the match ended with.
+    if (!winnerShown) refreshHud();
+}
+
+void GameManager3D::refreshHud() {
     if (TemporaryGameVars::isPlayWithScore) {
         setText(Player1ScoreText, lastScore1_, std::to_string(player1Score));
         setText(Player2ScoreText, lastScore2_, std::to_string(player2Score));
+        setText(Player1MenText, lastMen1_, menText(Player1Carrommen.size()));
+        setText(Player2MenText, lastMen2_, menText(Player2Carrommen.size()));
     } else {
         setText(WhiteNumtxt, lastWhite_, std::to_string(WhiteCarrommen.size()));
         setText(BlackNumtxt, lastBlack_, std::to_string(BlackCarrommen.size()));
@@ -238,6 +256,8 @@ void GameManager3D::WinnerDecisider() {
         size_t p1 = Player1Carrommen.size(), p2 = Player2Carrommen.size();
         if (p1 + p2 == 18 && isQueenCoved) {
             if (WinnerText) WinnerText->text = p1 > p2 ? "Player 1" : p1 < p2 ? "Player 2" : "Both";
+            if (WinnerReason) WinnerReason->text = menReason(std::max(p1, p2), std::min(p1, p2));
+            refreshHud();
             Player1Carrommen.clear();
             Player2Carrommen.clear();
             showWinnerImage();
@@ -245,12 +265,16 @@ void GameManager3D::WinnerDecisider() {
         return;
     }
     if (WhiteCarrommen.size() == 9 && isQueenCoved) {
+        if (WinnerReason) WinnerReason->text = menReason(9, BlackCarrommen.size());
+        refreshHud();
         WhiteCarrommen.clear();
         BlackCarrommen.clear();
         if (WinnerText) WinnerText->text = "Player 1";
         showWinnerImage();
     }
     if (BlackCarrommen.size() == 9 && isQueenCoved) {
+        if (WinnerReason) WinnerReason->text = menReason(9, WhiteCarrommen.size());
+        refreshHud();
         WhiteCarrommen.clear();
         BlackCarrommen.clear();
         if (WinnerText) WinnerText->text = "Player 2";
@@ -268,6 +292,8 @@ void GameManager3D::FaulImageDisable() {
 }
 
 void GameManager3D::showWinnerImage() {
+    // No turn follows a win.
+    if (auto* sc = StikerControllerFor23D::InstanceFor23D) sc->hideTurnOfPlayer();
     if (winnerPanel) winnerPanel->setActive(true);
     if (WinnerText) winnerShown = WinnerText->text;
     invoke("WinnerImageDisable", 1);

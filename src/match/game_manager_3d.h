@@ -44,10 +44,15 @@ class GameManager3D : public Behaviour {
     Text* BlackNumtxt = nullptr;
     Text* Player1ScoreText = nullptr;
     Text* Player2ScoreText = nullptr;
+    // Score game: each player's men in his tray, beside his points.
+    Text* Player1MenText = nullptr;
+    Text* Player2MenText = nullptr;
     Object* faulPanel = nullptr;
     Text* faulText = nullptr;
     Object* winnerPanel = nullptr;
     Text* WinnerText = nullptr;
+    // Why the winner won ("10 men to 8"), under the winner's name.
+    Text* WinnerReason = nullptr;
     bool iswhitenikli = false;
     bool isblacknikli = false;
     bool isQueennikli = false;
@@ -83,10 +88,12 @@ class GameManager3D : public Behaviour {
   private:
     // Shows a piece again at its tray and sends it gliding to the first free return spot.
     void putBack(Object& piece, bool logSpots, bool logTarget);
+    // The counts, scores and men of the HUD from the registries.
+    void refreshHud();
     // With every return spot taken: the point nearest the board's centre where `piece` overlaps
     // no piece on the board (nor the target of one still gliding back), at height `y`.
     Vec3 freePointNearCentre(Object& piece, float y) const;
-    std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_;
+    std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_, lastMen1_, lastMen2_;
 };
 
 }  // namespace irorov

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/renderer.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {
@@ -58,6 +59,9 @@ void GoalController3D::onTriggerEnter(Collider& other) {
         }
         if (auto* k = b.get<KukriScript3D>()) k->DisableKukri();
     }
+    // A pocketed striker stays out of sight in the hole until it is prepared for the next turn.
+    if (tag == "Player")
+        if (Renderer* r = b.get<Renderer>()) r->visible = false;
     if (tag == "Player" && !Global::isFaul) {
         Log::line("faul");
         Global::isFaul = true;

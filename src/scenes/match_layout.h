@@ -33,33 +33,52 @@ constexpr int kManOrder = 1;
 constexpr int kStrikerOrder = 2;
 constexpr int kDisplayStrikerOrder = 3;
 
-// HUD, reference pixels (centres).
-constexpr Vec2 kDownSlider{360, 1040};
-constexpr Vec2 kUpSlider{360, 240};
-constexpr Vec2 kSliderSize{520, 60};
-constexpr float kHandleSize = 52;
-constexpr Vec2 kClock1{92, 1170};
-constexpr Vec2 kClock2{628, 110};
-constexpr float kClockSize = 120;
-constexpr float kPunkSize = 78;
-constexpr Vec2 kCount1{178, 1150};
-constexpr Vec2 kCount2{542, 90};
-constexpr Vec2 kCountSize{120, 60};
-constexpr float kCountFont = 48;
-constexpr Vec2 kScoreSize{160, 60};
-constexpr float kScoreFont = 40;
-constexpr float kPlayerNameBelow = 80;  // from the clock's centre, away from the board
-constexpr Vec2 kPlayerNameSize{200, 36};
-constexpr float kPlayerNameFont = 24;
-constexpr Vec2 kTray1{590, 1170};
-constexpr Vec2 kTray2{130, 110};
-constexpr Vec2 kTraySize{110, 80};
-constexpr Vec2 kQueenMarker1{670, 1170};
-constexpr Vec2 kQueenMarker2{50, 110};
-constexpr float kQueenMarkerSize = 56;
-constexpr Vec2 kBackButton{44, 196};
-constexpr float kBackButtonSize = 64;
+// HUD, reference pixels (centres). The board's frame spans y 294-986 (the playing surface
+// 331-949, the pockets' holes 332-372 and 908-948); the strip from kAdStripTop to the bottom
+// belongs to the ad banner and holds nothing of the match.
+constexpr float kAdStripTop = 1170;
 constexpr Vec2 kCentre{360, 640};
+constexpr Vec2 kDownSlider{360, 1022};
+constexpr Vec2 kUpSlider{360, 258};
+constexpr Vec2 kSliderSize{520, 56};
+constexpr float kHandleSize = 52;
+
+// Each player's row beside the board: the clock disc with the men picture at the outer edge,
+// then a column of name, count or score, and men; the tray box; the queen marker at the other
+// edge. Player 1's row sits above the ad strip, player 2's row mirrors it at the top.
+constexpr float kRow1Y = 1112;
+constexpr float kRow2Y = 168;
+constexpr float kClockSize = 92;
+constexpr float kPunkSize = 60;
+constexpr float kClock1X = 66;
+constexpr float kClock2X = 654;
+constexpr float kColumn1X = 126;  // left edge of player 1's column
+constexpr float kColumn2X = 594;  // right edge of player 2's column
+constexpr float kColumnWidth = 190;
+constexpr float kNameDy = -30;  // from the row's centre
+constexpr float kNameHeight = 28;
+constexpr float kNameFont = 22;
+constexpr float kCountDy = 10;
+constexpr float kCountHeight = 52;
+constexpr float kCountFont = 44;
+constexpr float kScoreDy = 4;
+constexpr float kScoreHeight = 40;
+constexpr float kScoreFont = 34;
+constexpr float kMenDy = 36;
+constexpr float kMenHeight = 24;
+constexpr float kMenFont = 20;
+constexpr Vec2 kTray1{520, kRow1Y};
+constexpr Vec2 kTray2{200, kRow2Y};
+constexpr Vec2 kTraySize{228, 76};
+// Pocketed men shown small in the tray box, in rows.
+constexpr int kTrayColumns = 9;
+constexpr float kTrayManSize = 22;
+constexpr float kTrayManPitch = 24;
+constexpr Vec2 kQueenMarker1{676, kRow1Y};
+constexpr Vec2 kQueenMarker2{44, kRow2Y};
+constexpr float kQueenMarkerSize = 52;
+constexpr Vec2 kBackButton{44, 56};
+constexpr float kBackButtonSize = 64;
 
 // The aim.
 constexpr float kAimRingSize = 84;
@@ -67,27 +86,36 @@ constexpr float kPowerCircleSize = 60;
 constexpr Vec2 kArrowSize{16, 70};
 constexpr float kDotSize = 14;
 
-// Notices: centre, size and font.
-constexpr Vec2 kTurnTextAt{360, 470};
-constexpr Vec2 kTurnTextSize{440, 96};
-constexpr float kTurnTextFont = 40;
-constexpr Vec2 kHint1At{360, 905};
-constexpr Vec2 kHint2At{360, 375};
-constexpr Vec2 kHintSize{600, 70};
+// Notices that come and go during play sit on the board's frame, where they hide no piece, no
+// striker and no pocket, each on the edge of the player it speaks to and each in its own part
+// of that edge, so that none covers another: the turn text in the middle, the foul towards the
+// player's clock, the queen banner towards his queen marker. The start hint lies between the
+// opening rosette and player 1's baseline; the winner, shown when play is over, in the middle.
+constexpr float kFrameBand1Y = 968;
+constexpr float kFrameBand2Y = 312;
+constexpr float kBandHeight = 36;
+constexpr float kBandFont = 22;
+constexpr float kTurnTextX = 360;
+constexpr float kTurnTextWidth = 240;
+constexpr float kFoul1X = 110;
+constexpr float kFoul2X = 610;
+constexpr float kFoulWidth = 110;
+constexpr float kQueenBanner1X = 584;
+constexpr float kQueenBanner2X = 136;
+constexpr float kQueenBannerWidth = 196;
+constexpr Vec2 kHint1At{360, 760};
+constexpr Vec2 kHint2At{360, 520};
+constexpr Vec2 kHintSize{600, 56};
 constexpr float kHintFont = 24;
-constexpr Vec2 kFoulAt = kCentre;
-constexpr Vec2 kFoulSize{360, 120};
-constexpr float kFoulFont = 56;
-constexpr Vec2 kQueenBanner1At{360, 860};
-constexpr Vec2 kQueenBanner2At{360, 420};
-constexpr Vec2 kQueenBannerSize{520, 110};
-constexpr float kQueenBannerFont = 32;
 constexpr Vec2 kWinnerAt = kCentre;
-constexpr Vec2 kWinnerSize{520, 260};
-constexpr Vec2 kWinnerTitleAt{360, 585};
+constexpr Vec2 kWinnerSize{520, 280};
+constexpr Vec2 kWinnerTitleAt{360, 560};
 constexpr float kWinnerTitleFont = 36;
-constexpr Vec2 kWinnerNameAt{360, 665};
+constexpr Vec2 kWinnerNameAt{360, 632};
 constexpr Vec2 kWinnerNameSize{480, 80};
 constexpr float kWinnerNameFont = 64;
+constexpr Vec2 kWinnerReasonAt{360, 708};
+constexpr Vec2 kWinnerReasonSize{480, 40};
+constexpr float kWinnerReasonFont = 30;
 
 }  // namespace irorov::match_layout

@@ -199,6 +199,7 @@ void StikerControllerFor23D::Faul() {
 
 void StikerControllerFor23D::prepareStriker(Direction dir) {
     bool down = dir == Direction::Down;
+    if (Renderer* r = object().get<Renderer>()) r->visible = true;
     if (Renderer* r = object().get<Renderer>())
         r->material.mainTexture =
             down ? TemporaryGameVars::Player1Striker : TemporaryGameVars::Player2Striker;

@@ -140,8 +140,9 @@ void StikerControllerFor23D::stopAllKukri() {
 
 void StikerControllerFor23D::showTurnOfPlayer(const std::string& txt) {
     if (!TurnOfPlayer) return;
-    TurnOfPlayer->setActive(true);
+    // The text first: the notice takes its place from it as it shows.
     if (Text* t = TurnOfPlayer->getInChildren<Text>()) t->text = txt;
+    TurnOfPlayer->setActive(true);
     invoke("hideTurnOfPlayer", 1.5);
 }
 

@@ -163,6 +163,10 @@ TEST(CountGameEnd, CoveredQueenAndNinthBlackWinsForPlayerTwo) {
     EXPECT_EQ(*m.gm().winnerShown, "Player 2");
     EXPECT_TRUE(m.gm().BlackCarrommen.empty());
     EXPECT_TRUE(m.gm().winnerPanel->activeSelf());
+    EXPECT_EQ(m.gm().WinnerReason->text, "9 men to 2");
+    // No turn follows the win, and the counts stay as the match ended.
+    EXPECT_FALSE(m.sc().TurnOfPlayer->activeSelf());
+    EXPECT_EQ(m.gm().BlackNumtxt->text, "9");
     // The notice shows for 1 s, then the match goes back to the home screen.
     m.headless().seconds(0.7);
     EXPECT_FALSE(m.gm().winnerPanel->activeSelf());

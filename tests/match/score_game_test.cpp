@@ -89,6 +89,8 @@ struct Finish {
     const char* name;
     const char* board;
     const char* winner;
+    const char* reason;
+    const char* men1;  // player 1's men as the HUD shows them at the end
 };
 
 // Rows print by their name.
@@ -106,14 +108,19 @@ TEST_P(ScoreGameEnd, WinnerByCount) {
     ASSERT_TRUE(m.gm().isQueenCovChance);
     m.pocket(m.onBoard("White"));
     m.sc().timeplay = 0.0001f;
-    m.headless().seconds(3.5);
+    for (int i = 0; i < 300 && !m.gm().winnerShown; ++i) m.headless().frames(1);
     ASSERT_TRUE(m.gm().winnerShown.has_value());
     EXPECT_EQ(*m.gm().winnerShown, f.winner);
+    EXPECT_EQ(m.gm().WinnerReason->text, f.reason);
+    // The registries are emptied at the win; the HUD keeps what the match ended with.
+    m.headless().frames(2);
+    EXPECT_EQ(m.gm().Player1MenText->text, f.men1);
 }
 
 const Finish kFinishes[] = {
-    {"Tie", "tray Player1 White 8\ntray Player2 Black 9", "Both"},
-    {"MoreMenBeatMorePoints", "tray Player1 White 7\ntray Player2 White 1\ntray Player2 Black 9", "Player 2"},
+    {"Tie", "tray Player1 White 8\ntray Player2 Black 9", "Both", "9 men each", "9 men"},
+    {"MoreMenBeatMorePoints", "tray Player1 White 7\ntray Player2 White 1\ntray Player2 Black 9", "Player 2",
+     "10 men to 8", "8 men"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScoreGameEnd, ::testing::ValuesIn(kFinishes),

@@ -5,6 +5,7 @@
 #include "match/goal_controller_3d.h"
 #include "platform/physics/collider.h"
 #include "scenes/game.h"
+#include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
 
 namespace irorov::testing {
@@ -14,6 +15,7 @@ Match::Match(const std::string& mode, const std::string& board, bool robotsBoth)
     TemporaryGameVars::resetForTests();
     Global::clear();
     ScreenFaderSingleton::resetForTests();
+    FaderReferenceSetup::applicationIsQuiting = false;  // set when the last test's fader went
     std::string file;
     if (!board.empty()) {
         file = ::testing::TempDir() + "irorov_board_" + std::to_string(::getpid()) + ".txt";

@@ -1,0 +1,32 @@
+#include "scenes/hud_views.h"
+
+#include "match/game_manager_3d.h"
+#include "match/game_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+
+namespace irorov {
+
+void TrayView::update() {
+    GameManager3D* gm = GameManager3D::instance;
+    if (!gm || gm->winnerShown) return;
+    const std::vector<Object*>& men = TemporaryGameVars::isPlayWithScore
+                                          ? (player1Side ? gm->Player1Carrommen : gm->Player2Carrommen)
+                                          : (player1Side ? gm->WhiteCarrommen : gm->BlackCarrommen);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Image* slot = slots[i];
+        bool filled = i < men.size();
+        if (filled) {
+            Renderer* r = men[i]->get<Renderer>();
+            const Texture* t = r ? r->material.mainTexture : nullptr;
+            if (slot->sprite.texture != t) slot->sprite = Sprite::whole(t);
+        }
+        if (slot->object().activeSelf() != filled) slot->object().setActive(filled);
+    }
+}
+
+void EdgeNotice::place() {
+    uiRect(object()).setReferencePosition(atTop && atTop() ? topAt : bottomAt);
+}
+
+}  // namespace irorov
