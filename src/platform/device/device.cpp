@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 
 #ifndef IROROV_APP_ID
-#define IROROV_APP_ID "org.irorov.carrom"
+#define IROROV_APP_ID "org.irorov.Irorov"
 #endif
 
 namespace irorov {

@@ -45,8 +45,8 @@ Button& row(Engine& e, Object& parent, const std::string& name, float y, const s
     Object& o = element(e, parent, name, {360, y}, {600, 96});
     o.add<Image>().color = kRow;
     Button& b = o.add<Button>();
-    label(e, o, name + " title", {360, y - 14}, {560, 40}, title, 32, kInk);
-    label(e, o, name + " detail", {360, y + 22}, {560, 30}, detail, 20, kMuted);
+    label(e, o, name + " title", {360, detail.empty() ? y : y - 14}, {560, 40}, title, 32, kInk);
+    if (!detail.empty()) label(e, o, name + " detail", {360, y + 22}, {560, 30}, detail, 20, kMuted);
     return b;
 }
 
