@@ -13,6 +13,8 @@ void TrayView::update() {
     const std::vector<Object*>& men = TemporaryGameVars::isPlayWithScore
                                           ? (player1Side ? gm->Player1Carrommen : gm->Player2Carrommen)
                                           : (player1Side ? gm->WhiteCarrommen : gm->BlackCarrommen);
+    if (men == shown_) return;  // the usual frame: nothing arrived or left
+    shown_ = men;
     for (size_t i = 0; i < slots.size(); ++i) {
         Image* slot = slots[i];
         bool filled = i < men.size();

@@ -18,6 +18,9 @@ class TrayView : public Behaviour {
     bool player1Side = true;
     std::vector<Image*> slots;
     void update() override;
+
+  private:
+    std::vector<Object*> shown_;
 };
 
 // Places its notice at `bottomAt` or `topAt` (reference pixels) whenever it shows, as `atTop`
