@@ -52,9 +52,11 @@ constexpr float kHoleCaptureDepth = 0.05f;
 // once and only after it has been captured.
 constexpr float kHoleVolumeTop = -0.06f;
 constexpr float kHoleVolumeBottom = -0.6f;
-// The pocket's opening (tag "Pocket"): a board-level volume around the hole, where pieces lose
-// half their speed and a striker above 20 units/s is braked.
-constexpr float kPocketOpeningRadius = 0.55f;
+// The pocket's opening (tag "Pocket"), where pieces lose half their speed and a striker above 20
+// units/s is braked: a board-level volume over the hole, just small enough that a man touches it
+// only when its centre reaches the hole's edge. So the brake takes men that are going in (a soft
+// pot is not stopped at the lip) and leaves alone those that roll past the pocket.
+constexpr float kPocketOpeningRadius = kPocketRadius - kManRadius;
 constexpr float kPocketOpeningHeight = 0.2f;
 constexpr float kPocketOpeningY = 0.05f;
 

@@ -1,0 +1,122 @@
+// How pockets take men in, by speed: a man rolls at the bottom-right pocket of the real match
+// scene, aimed across the whole hole (lateral offsets from -0.3 to 0.3 of the aim line), straight
+// down the diagonal and at 30 degrees to the cushion. Its speed is the one it has when it reaches
+// the mouth: its centre 0.4 from the pocket's, where its edge already hangs over the hole.
+// Counters: the share that dropped, and the share braked by the pocket's opening without dropping.
+//   build/release/bench/pocket_capture_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "match/game_manager_3d.h"
+#include "match/game_settings.h"
+#include "match/goal_controller_3d.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/platform.h"
+#include "platform/render/assets.h"
+#include "scenes/board_feel.h"
+#include "scenes/game.h"
+#include "screens/screen_fader_singleton.h"
+#include "striker/stiker_controller_for_23d.h"
+
+namespace irorov {
+namespace {
+
+namespace bf = board_feel;
+constexpr float kMouth = 0.4f;  // from the pocket's centre
+constexpr float kStart = 1.2f;
+
+// Notes the pocket openings and the holes its object enters.
+struct PocketSpy : Behaviour {
+    int braked = 0, dropped = 0;
+    void onTriggerEnter(Collider& other) override {
+        braked += other.object().tag == "Pocket";
+        dropped += other.object().get<GoalController3D>() != nullptr;
+    }
+};
+
+struct Outcome {
+    bool dropped = false, braked = false;
+};
+
+class Table {
+  public:
+    Table() {
+        TemporaryGameVars::resetForTests();
+        Global::clear();
+        ScreenFaderSingleton::resetForTests();
+        engine_ = std::make_unique<Engine>();
+        std::string err;
+        PlatformOptions o;
+        o.headless = true;
+        o.mute = true;
+        installPlatform(*engine_, o, err);
+        setupGame(*engine_, GameSetup{"count", "", "", true}, err);
+    }
+
+    // One man aimed along `dir` (unit, in the plane) at the pocket, `offset` to the side of its centre.
+    Outcome roll(Vec3 dir, float offset, float speedAtMouth) {
+        engine_->loadSceneNow("Play_screen");
+        engine_->frame(1.0 / 60);
+        GameManager3D& gm = *GameManager3D::instance;
+        Object* man = gm.AllCarrommen.front();
+        StikerControllerFor23D::InstanceFor23D->releaseAllKukri();
+        PocketSpy& spy = man->add<PocketSpy>();
+        const Vec3 pocket{bf::kPocketCentre, bf::kPieceRestY, -bf::kPocketCentre};
+        Vec3 side{-dir.z, 0, dir.x};
+        Vec3 start = pocket - dir * kStart + side * offset;
+        man->setPosition(start);
+        float decel = bf::kBoardFriction * bf::kGravity;
+        float v0 = std::sqrt(speedAtMouth * speedAtMouth + 2 * decel * (kStart - kMouth));
+        man->get<RigidBody>()->setVelocity(dir * v0);
+        for (int i = 0; i < 120 && !spy.dropped; ++i) engine_->frame(1.0 / 60);
+        return {spy.dropped > 0, spy.braked > 0};
+    }
+
+  private:
+    std::unique_ptr<Engine> engine_;
+};
+
+void BM_PocketCapture(benchmark::State& state) {
+    Log::setTarget(Log::Target::None);
+    Assets::setRoot(IROROV_ASSET_DIR);
+    Table table;
+    const float speed = float(state.range(0));
+    const float s = std::sqrt(0.5f);
+    const Vec3 aims[] = {{s, 0, -s}, {std::cos(0.5236f), 0, -std::sin(0.5236f)}};
+    int rolls = 0, dropped = 0, brakedOnly = 0;
+    for (auto _ : state) {
+        for (Vec3 dir : aims)
+            for (int i = -10; i <= 10; ++i) {
+                Outcome o = table.roll(dir, 0.03f * float(i), speed);
+                ++rolls;
+                dropped += o.dropped;
+                brakedOnly += o.braked && !o.dropped;
+            }
+    }
+    state.counters["dropped"] = double(dropped) / rolls;
+    state.counters["braked_not_dropped"] = double(brakedOnly) / rolls;
+}
+BENCHMARK(BM_PocketCapture)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(10)
+    ->Arg(14)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(45)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace irorov
+
+BENCHMARK_MAIN();
