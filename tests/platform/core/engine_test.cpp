@@ -395,5 +395,109 @@ TEST(Engine, PhysicsStepsCatchUpOnFrameTimeUpToACap) {
     EXPECT_FALSE(e.time().inPhysics);
 }
 
+// Every phase of one frame, in the order the frame promises. A phase swapped or dropped in
+// Engine::frame shows here.
+class PhaseProbe : public Behaviour {
+  public:
+    PhaseProbe(std::vector<std::string>* trace, std::string id) : trace_(trace), id_(std::move(id)) {
+        method("Later", [this] { note("delayed call"); });
+    }
+    void awake() override { note("awake"); }
+    void start() override { note("start"); }
+    void beforePhysicsStep() override { note("before step"); }
+    void update() override {
+        note("update");
+        if (!destroyInUpdate) return;
+        destroyInUpdate = false;
+        engine().destroy(object());
+        engine().loadScene("Next");
+    }
+    void onImmediateGui() override { note("immediate gui"); }
+    void onDestroy() override { note("destroy"); }
+    Routine afterSeconds(double s) {
+        co_await waitSeconds(s);
+        note("routine");
+    }
+    Routine atEndOfFrame() {
+        co_await endOfFrame();
+        note("end-of-frame routine");
+    }
+    void note(const std::string& what) { trace_->push_back(id_ + ": " + what); }
+    bool destroyInUpdate = false;
+
+  private:
+    std::vector<std::string>* trace_;
+    std::string id_;
+};
+
+class PhaseSystem : public EngineSystem {
+  public:
+    explicit PhaseSystem(std::vector<std::string>* trace) : trace_(trace) {}
+    void readInput(Engine&) override { note("input"); }
+    bool hasPhysics() const override { return true; }
+    void physicsStep(Engine& e, double) override {
+        note("physics step");
+        if (spawn) {
+            spawn = false;
+            e.create("late").add<PhaseProbe>(trace_, "late");
+        }
+    }
+    void animate(Engine&, double) override { note("animate"); }
+    void drawWorld(Engine&) override { note("draw world"); }
+    void drawUi(Engine&) override { note("draw ui"); }
+    void drawImmediate(Engine&) override { note("draw immediate"); }
+    void endFrame(Engine&) override { note("end frame"); }
+    void sceneLoaded(Engine&) override { note("scene loaded"); }
+    bool spawn = false;
+
+  private:
+    void note(const std::string& what) { trace_->push_back("engine: " + what); }
+    std::vector<std::string>* trace_;
+};
+
+TEST(Engine, OneFrameRunsEveryPhaseInOrder) {
+    std::vector<std::string> t;
+    Headless h(false);
+    Engine& e = h.engine();
+    e.time().fixedDeltaTime = 1.0 / 120.0;
+    PhaseSystem& sys = e.addSystem(std::make_unique<PhaseSystem>(&t));
+    e.registerScene("Next", [](Engine&) {});
+    PhaseProbe& p = e.create("p").add<PhaseProbe>(&t, "p");
+    e.frame(1.0 / 60.0);
+    // Due next frame: a delayed call scheduled before a routine's wait, which must still run first.
+    p.startRoutine(p.afterSeconds(1.0 / 60.0));
+    p.invoke("Later", 1.0 / 60.0);
+    p.startRoutine(p.atEndOfFrame());
+    p.destroyInUpdate = true;
+    sys.spawn = true;
+    t.clear();
+    e.frame(1.0 / 60.0);
+    const std::vector<std::string> want = {
+        "engine: input",
+        "p: before step",
+        "engine: physics step",
+        "late: awake",  // created by the step: awake at once, its first-frame hook after physics
+        "p: before step",
+        "engine: physics step",
+        "late: start",
+        "p: update",
+        "late: update",
+        "p: delayed call",
+        "p: routine",
+        "engine: animate",
+        "engine: draw world",
+        "engine: draw ui",
+        "p: immediate gui",
+        "late: immediate gui",
+        "engine: draw immediate",
+        "p: end-of-frame routine",
+        "engine: end frame",
+        "p: destroy",
+        "late: destroy",  // the scene load asked for in the update, after the destroys
+        "engine: scene loaded",
+    };
+    EXPECT_EQ(t, want);
+}
+
 }  // namespace
 }  // namespace irorov

@@ -21,13 +21,16 @@ struct Recorder : Behaviour {
         Collider* other;
         Vec3 ownVelocity;
         Vec3 otherVelocity;
+        Vec3 normal;
+        Vec3 relativeVelocity;
     };
     std::vector<Entry> log;
-    void onTriggerEnter(Collider& other) override { log.push_back({"enter", &other, {}, {}}); }
-    void onTriggerExit(Collider& other) override { log.push_back({"exit", &other, {}, {}}); }
+    void onTriggerEnter(Collider& other) override { log.push_back({"enter", &other, {}, {}, {}, {}}); }
+    void onTriggerExit(Collider& other) override { log.push_back({"exit", &other, {}, {}, {}, {}}); }
     void onCollisionEnter(const Collision& c) override {
         Vec3 own = object().get<RigidBody>() ? object().get<RigidBody>()->velocity() : Vec3();
-        log.push_back({"contact", c.collider, own, c.body ? c.body->velocity() : Vec3()});
+        log.push_back(
+            {"contact", c.collider, own, c.body ? c.body->velocity() : Vec3(), c.normal, c.relativeVelocity});
     }
     std::vector<std::string> whats() const {
         std::vector<std::string> out;
@@ -164,6 +167,32 @@ TEST_F(Glue, ContactSpeedsReadInTheHandlerAreThoseAfterTheImpact) {
     auto& slog = striker.get<Recorder>()->log;
     ASSERT_FALSE(slog.empty());
     EXPECT_EQ(slog[0].other, man.get<Collider>());
+}
+
+// Each side of a contact sees the normal pointing away from the other, towards itself, and its
+// own velocity minus the other's from before the impact.
+TEST_F(Glue, ContactNormalAndRelativeVelocityAreSeenFromEachSide) {
+    Object& striker = piece("Striker", Vec3(-1, 0.05f, 0), feel::kStrikerRadius, feel::kStrikerMass);
+    Object& man = piece("White", Vec3(1, 0.05f, 0));
+    striker.get<RigidBody>()->addForce(Vec3(30 * 2 / 0.017f, 0, 0));
+    h.seconds(0.5);
+    auto& slog = striker.get<Recorder>()->log;
+    auto& mlog = man.get<Recorder>()->log;
+    ASSERT_FALSE(slog.empty());
+    ASSERT_FALSE(mlog.empty());
+    const float closing = 0.8f * 3529.4f * feel::kPhysicsStep / feel::kStrikerMass;
+    struct Side {
+        const char* name;
+        const Recorder::Entry& seen;
+        float sign;  // +1 for the striker, coming from -x
+    } sides[] = {{"striker", slog[0], 1}, {"man", mlog[0], -1}};
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.name);
+        EXPECT_NEAR(s.seen.normal.x, -s.sign, 1e-3f);
+        EXPECT_NEAR(s.seen.normal.z, 0, 1e-3f);
+        EXPECT_GT(s.seen.relativeVelocity.x * s.sign, closing);
+        EXPECT_NEAR(s.seen.relativeVelocity.z, 0, 1e-3f);
+    }
 }
 
 TEST_F(Glue, HeadingFollowsTheBodyAndGameRotationReachesIt) {
