@@ -21,6 +21,14 @@ ScreenFaderSingleton::ScreenFaderSingleton() {
     method("LoadGoogleAd", [this] { LoadGoogleAd(); });
     method("DebugSpawn", [this] { DebugSpawn(); });
     method("PauseGame", [this] { PauseGame(); });
+    // The fade operations, for UI controls bound by name.
+    method("FadeAndLoadLevelFaster", [this] { FadeAndLoadLevelFaster(); });
+    method("FadeAndGoBack", [this] { FadeAndGoBack(); });
+    method("FadeAndQuitApplication", [this] { FadeAndQuitApplication(); });
+    method("FadeAndLoadLevel", [this] { FadeAndLoadLevel(); });
+    method("FadeAndReloadLevel", [this] { FadeAndReloadLevel(); });
+    method("FadeAndLoadPreviousLevel", [this] { FadeAndLoadPreviousLevel(); });
+    method("DelayedFadeOut", [this] { DelayedFadeOut(); });
 }
 
 void ScreenFaderSingleton::awake() {

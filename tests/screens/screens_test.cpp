@@ -3,6 +3,8 @@
 // dialogue, the back key and the keyboard focus.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
 #include "platform/headless/headless_device.h"
@@ -370,6 +372,42 @@ TEST(Launch, HappensOncePerProcessEvenWhenTheStartUpSceneComesBack) {
     s.h().seconds(5);
     EXPECT_EQ(s.scene(), "startup");
     EXPECT_EQ(s.engine().find("(singleton) ScreenFaderSingleton"), fader);
+}
+
+// When each step of a fade operation runs, read from the fader's pending calls frame by frame.
+TEST(Fader, EveryFadeOperationRunsItsStepsAtTheirDelays) {
+    struct Case {
+        const char* operation;
+        std::vector<std::pair<const char*, double>> steps;
+    } cases[] = {
+        {"FadeAndLoadLevelFaster", {{"FadeOut", 0}, {"LoadLevel", 0.5}, {"FadeIn", 0.5}}},
+        {"FadeAndGoBack", {{"FadeOut", 0}, {"ReturnToPreviousScene", 0.5}, {"FadeIn", 0.5}}},
+        {"FadeAndQuitApplication", {{"FadeOut", 0}, {"ExitApplication", 1.25}}},
+        {"FadeAndLoadLevel", {{"FadeOut", 3.5}, {"LoadLevel", 4.0}, {"FadeIn", 4.0}}},
+        {"FadeAndReloadLevel", {{"FadeOut", 0}, {"ReloadCurrentLevel", 1.25}, {"FadeIn", 2.25}}},
+        {"FadeAndLoadPreviousLevel", {{"FadeOut", 0}, {"ReturnToPreviousScene", 1.25}, {"FadeIn", 2.25}}},
+        {"DelayedFadeOut", {{"FadeOut", 1.1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        Screens s("info_screen");
+        s.h().seconds(4.5);  // past the launch interstitial
+        ScreenFaderSingleton& f = *ScreenFaderSingleton::Instance();
+        f.setNextSceneName("info_screen");
+        f.setPrevSceneName("info_screen");
+        double t0 = s.engine().time().time;
+        ASSERT_TRUE(f.callMethod(c.operation));
+        std::map<std::string, double> ran;
+        while (s.engine().time().time < t0 + 2.5 + 2) {
+            for (auto& [step, delay] : c.steps)
+                if (!ran.count(step) && !f.isInvoking(step)) ran[step] = s.engine().time().time - t0;
+            s.h().frames(1);
+        }
+        for (auto& [step, delay] : c.steps) {
+            ASSERT_TRUE(ran.count(step)) << step;
+            EXPECT_NEAR(ran[step], delay, 1.0 / 60 + 1e-6) << step;
+        }
+    }
 }
 
 TEST(Camera, WidensOnlyForScreensTallerThanTheLayout) {
