@@ -1,10 +1,12 @@
 #include "scenes/board_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "scenes/board_feel.h"
+#include "scenes/match_builders.h"
 
 namespace irorov {
 
@@ -50,7 +52,9 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
             if (w.size() != 3) return fail(w[0] + " takes X and Z");
             double x, z;
             if (!number(w[1], x) || !number(w[2], z)) return fail("bad position '" + w[1] + " " + w[2] + "'");
-            if (std::fabs(x) > limit || std::fabs(z) > limit) return fail("position outside the board");
+            if (std::fabs(x) > limit || std::fabs(z) > limit)
+                return fail("position outside the board's playing surface (|x| and |z| at most " +
+                            std::to_string(limit).substr(0, 4) + ")");
             int i = w[0] == "White" ? 0 : w[0] == "Black" ? 1 : 2;
             int max = i == 2 ? 1 : 9;
             if (++placed[i] > max)
@@ -80,6 +84,55 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
                 return fail("more than 9 " + std::string(i == 0 ? "White" : "Black") +
                             " men placed and in trays");
         items.push_back(item);
+    }
+    return checkPlaces(placed, trays, fileName, error);
+}
+
+// Where every piece will lie: the placed ones where the file says, the rest in their places of the
+// opening (the k-th man of a colour is the k-th of the file's places, then of its trays).
+bool BoardFile::checkPlaces(const int placed[3], const int trays[2], const std::string& fileName,
+                            std::string& error) {
+    namespace bf = board_feel;
+    struct Disc {
+        std::string name;
+        float x, z;
+        int line;  // 0: left in its place of the opening
+    };
+    std::vector<Disc> discs;
+    for (const BoardItem& it : items)
+        if (it.kind == BoardItem::Place) discs.push_back({it.name, it.x, it.z, it.line});
+    std::vector<Vec3> opening = match_scene::rosette();
+    for (int colour = 0; colour < 2; ++colour)
+        for (int k = placed[colour] + trays[colour]; k < 9; ++k) {
+            Vec3 p = opening[size_t(2 * k + colour)];
+            discs.push_back({colour == 0 ? "White" : "Black", p.x, p.z, 0});
+        }
+    if (placed[2] == 0) discs.push_back({"Queen", 0, 0, 0});
+    auto at = [](const Disc& d) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%s at %g %g", d.name.c_str(), double(d.x), double(d.z));
+        return std::string(b);
+    };
+    auto fail = [&](int line, const std::string& why) {
+        error = fileName + ":" + std::to_string(line) + ": " + why;
+        items.clear();
+        return false;
+    };
+    for (size_t i = 0; i < discs.size(); ++i) {
+        const Disc& d = discs[i];
+        if (d.line == 0) continue;
+        for (float hx : {-bf::kPocketCentre, bf::kPocketCentre})
+            for (float hz : {-bf::kPocketCentre, bf::kPocketCentre})
+                if (std::hypot(d.x - hx, d.z - hz) < bf::kPocketRadius)
+                    return fail(d.line, at(d) + " is over a pocket's hole");
+        for (size_t j = 0; j < discs.size(); ++j) {
+            const Disc& o = discs[j];
+            if (j == i || (o.line != 0 && j > i)) continue;
+            if (std::hypot(d.x - o.x, d.z - o.z) < 2 * bf::kManRadius)
+                return fail(d.line, at(d) + " overlaps " + at(o) +
+                                        (o.line ? " (line " + std::to_string(o.line) + ")"
+                                                : " left in its place of the opening"));
+        }
     }
     return true;
 }

@@ -22,6 +22,11 @@ struct BoardFile {
     // Parses the file; on failure returns false with "FILE:LINE: problem".
     bool load(const std::string& file, std::string& error);
     bool parse(const std::string& text, const std::string& fileName, std::string& error);
+
+  private:
+    // Refuses pieces over a hole or on one another. placed: White, Black, Queen; trays: White, Black.
+    bool checkPlaces(const int placed[3], const int trays[2], const std::string& fileName,
+                     std::string& error);
 };
 
 }  // namespace irorov

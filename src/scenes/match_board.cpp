@@ -30,8 +30,12 @@ Object& piece(Engine& e, const std::string& name, const std::string& tag, Vec3 a
     return o;
 }
 
-// The opening: the queen in the centre, six men around it and twelve around those, colours
-// alternating so that each ring holds as many white as black.
+}  // namespace
+
+Vec3 onBoard(float x, float z) {
+    return {x, bf::kPieceRestY, z};
+}
+
 std::vector<Vec3> rosette() {
     std::vector<Vec3> at;
     const float d = ml::kRosetteSpacing;
@@ -45,12 +49,6 @@ std::vector<Vec3> rosette() {
         at.push_back(onBoard(r * std::cos(a), r * std::sin(a)));
     }
     return at;
-}
-
-}  // namespace
-
-Vec3 onBoard(float x, float z) {
-    return {x, bf::kPieceRestY, z};
 }
 
 Object& disc(Engine& e, const std::string& name, const std::string& tag, Vec3 at, const std::string& texture,

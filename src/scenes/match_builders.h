@@ -3,6 +3,7 @@
 // rim and pockets, the pieces with their return spots and trays, the striker with its sliders
 // and aim, the HUD and the notices.
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -23,6 +24,9 @@ Object& disc(Engine& e, const std::string& name, const std::string& tag, Vec3 at
              const DiscBody& d);
 // A point on the board's surface, where a piece rests.
 Vec3 onBoard(float x, float z);
+// The opening: six men around the queen's centre and twelve around those, colours alternating
+// (white first) so that each ring holds as many white as black; the men's places in scene order.
+std::vector<Vec3> rosette();
 
 // The board picture, the rim and the four pockets with their openings.
 void buildBoard(Engine& e);
