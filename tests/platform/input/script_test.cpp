@@ -31,6 +31,8 @@ TEST(InputScript, ReadsEventsAndReportsTheBadLineByNumber) {
         {"0.1 release 3\n", "in.txt:1: 'release' takes 0 numbers"},
         {"0.1 frame 0\n", "in.txt:1: frame time must be above 0 and at most 1 s"},
         {"0.1\n", "in.txt:1: missing event after the time"},
+        {"0.1 key 7\n",
+         "in.txt:1: unknown key '7' (tab, shift-tab, up, down, left, right, enter or a letter)"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(s.parse(b.text, "in.txt", err));
@@ -46,7 +48,8 @@ TEST(InputScript, EventsArriveInTheirFrameAtTheirWorldPoint) {
     Camera& c = cam.add<Camera>();
     InputScript s;
     std::string err;
-    ASSERT_TRUE(s.parse("0.05 press 1 -2\n0.05 move 2 -2\n0.1 release\n0.2 click 360 640\n", "t", err));
+    ASSERT_TRUE(
+        s.parse("0.05 press 1 -2\n0.05 move 2 -2\n0.1 release\n0.2 click 360 640\n0.3 key T\n", "t", err));
     Input& in = *h.engine().system<Input>();
     s.attach(in);
     h.frames(3);  // t = 0.05: press and move in one frame
@@ -64,6 +67,10 @@ TEST(InputScript, EventsArriveInTheirFrameAtTheirWorldPoint) {
     EXPECT_NEAR(ref.x, 360, 1e-3);
     h.frames(1);
     EXPECT_TRUE(in.pointerReleased());
+    h.frames(5);  // t = 0.3: a letter key, lower case, for that frame only
+    EXPECT_TRUE(in.keyPressed('t'));
+    h.frames(1);
+    EXPECT_FALSE(in.keyPressed('t'));
 }
 
 }  // namespace
