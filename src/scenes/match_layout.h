@@ -89,8 +89,9 @@ constexpr float kDotSize = 14;
 // Notices that come and go during play sit on the board's frame, where they hide no piece, no
 // striker and no pocket, each on the edge of the player it speaks to and each in its own part
 // of that edge, so that none covers another: the turn text in the middle, the foul towards the
-// player's clock, the queen banner towards his queen marker. The start hint lies between the
-// opening rosette and player 1's baseline; the winner, shown when play is over, in the middle.
+// player's clock, the queen banner towards his queen marker. The start hint, shown while player
+// 1 takes his first shot, has player 2's edge to itself then; the winner, shown when play is
+// over, lies in the middle.
 constexpr float kFrameBand1Y = 968;
 constexpr float kFrameBand2Y = 312;
 constexpr float kBandHeight = 36;
@@ -103,10 +104,10 @@ constexpr float kFoulWidth = 110;
 constexpr float kQueenBanner1X = 584;
 constexpr float kQueenBanner2X = 136;
 constexpr float kQueenBannerWidth = 196;
-constexpr Vec2 kHint1At{360, 760};
-constexpr Vec2 kHint2At{360, 520};
-constexpr Vec2 kHintSize{600, 56};
-constexpr float kHintFont = 24;
+constexpr Vec2 kHint1At{360, kFrameBand2Y};
+constexpr Vec2 kHint2At{360, kFrameBand1Y};
+constexpr Vec2 kHintSize{540, kBandHeight};
+constexpr float kHintFont = kBandFont;
 constexpr Vec2 kWinnerAt = kCentre;
 constexpr Vec2 kWinnerSize{520, 280};
 constexpr Vec2 kWinnerTitleAt{360, 560};

@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, MatchHudModes, ::testing::Values("count", "score
 
 // Every place a notice of play can take lies off the playing surface, so it hides no piece,
 // striker or pocket, and apart from every other such place, so none covers another whatever
-// shows at once. The start hint keeps clear of the opening, the striker and the pockets; the
-// winner of the notices of play.
+// shows at once; the winner, shown when play is over, keeps clear of them too.
 TEST(MatchHud, NoticesHideNothingAndNeverOverlap) {
     Match m;
     GameManager3D& gm = m.gm();
@@ -105,13 +104,13 @@ TEST(MatchHud, NoticesHideNothingAndNeverOverlap) {
         }
     }
 
+    // The start hint shows in the first two seconds, with player 1's turn text and maybe his foul.
     Box hint = testing::windowBox(*gm.HintPlayer1);
-    for (const Place& p : places) EXPECT_FALSE(hint.overlaps(p.box)) << p.name;
-    for (Object* hole : pocketHoles(m.engine()))
-        EXPECT_FALSE(hint.overlaps(discBox(hole->position(), board_feel::kPocketRadius)));
-    for (Object* piece : gm.AllCarrommen)
-        EXPECT_FALSE(hint.overlaps(discBox(piece->position(), board_feel::kManRadius))) << piece->name;
-    EXPECT_FALSE(hint.overlaps(testing::windowBox(sc.rotateScript3D->object()))) << "the aim ring";
+    EXPECT_FALSE(hint.overlaps(surface)) << hint;
+    for (const Place& p : places) {
+        bool withHint = p.name == "Turn Of Player1" || p.name == "foul of player 1";
+        EXPECT_FALSE(withHint && hint.overlaps(p.box)) << p.name;
+    }
 }
 
 // However long a score grows, its digits stay clear of the clock disc and of the tray.
