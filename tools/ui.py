@@ -83,6 +83,26 @@ def button_png():
     return cv
 
 
+def button_off_png():
+    """The button's shape in a quiet grey: a choice not taken."""
+    cv = Canvas(256, 96)
+    cv.fill(sd_round_rect(2, 6, 254, 94, 30), (0, 0, 0, 0.25))
+    cv.fill(sd_round_rect(2, 2, 254, 88, 30), vgrad(2, 88, "6e6254", "4a4036"))
+    cv.fill(sd_round_rect(6, 6, 250, 84, 26), vgrad(6, 84, "d8d0c4", "aaa092"))
+    cv.fill(sd_round_rect(14, 10, 242, 40, 16), (1, 1, 1, 0.22))
+    return cv
+
+
+def cell_selected_png():
+    """A grid cell chosen by the player: the panel inside a thick gold frame."""
+    cv = Canvas(256, 256)
+    cv.fill(sd_round_rect(0, 0, 256, 256, 40), vgrad(0, 256, "f6d47e", "b97a22"))
+    cv.fill(sd_round_rect(14, 14, 242, 242, 28), vgrad(14, 242, "8a6440", "5e4028"))
+    cv.fill(sd_subtract(sd_round_rect(18, 18, 238, 238, 25), sd_round_rect(20, 20, 236, 236, 23)),
+            (1, 0.85, 0.45, 0.35))
+    return cv
+
+
 def back_png():
     cv = Canvas(96, 96)
     cv.fill(sd_ring(48, 48, 40, 46), WHITE)
@@ -277,7 +297,7 @@ def logo_png():
 PICTURES = {
     "ring": ring_png, "arrow": arrow_png, "dot": dot_png, "clock": clock_png,
     "slider_bg_enable": lambda: slider(True), "slider_bg_disable": lambda: slider(False),
-    "panel": panel_png, "button": button_png, "back": back_png,
+    "panel": panel_png, "button": button_png, "button_off": button_off_png, "cell_selected": cell_selected_png, "back": back_png,
     "queen_marker": queen_marker_png, "banner_queen": banner_png,
     "icon_two_players": lambda: icon(icon_two_players), "icon_robot": lambda: icon(icon_robot),
     "icon_score": lambda: icon(icon_score), "icon_settings": lambda: icon(icon_settings),

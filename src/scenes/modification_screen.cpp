@@ -43,8 +43,7 @@ void buildModificationScreen(Engine& e) {
 
     // Tabs: the gold indicator is on the right (carrom men) at 0 degrees and turns to the left
     // (striker) at 180.
-    kit::image(e, root, "Tabs", {360, kTabsY}, {620, 80}, "Texture/ui/slider_bg_disable").raycastTarget =
-        false;
+    kit::image(e, root, "Tabs", {360, kTabsY}, {620, 80}, "Texture/ui/button_off").raycastTarget = false;
     Object& tab = e.create("imgModificationTab", &root);
     uiRect(tab, {620, 88}).setReferencePosition({360, kTabsY});
     kit::image(e, tab, "Tab highlight", {513, kTabsY}, {300, 74}, "Texture/ui/button").raycastTarget = false;
@@ -60,7 +59,7 @@ void buildModificationScreen(Engine& e) {
 
     // The player buttons.
     m.select = Sprite::whole(Textures::load("Texture/ui/button"));
-    m.Unselect = Sprite::whole(Textures::load("Texture/ui/slider_bg_disable"));
+    m.Unselect = Sprite::whole(Textures::load("Texture/ui/button_off"));
     Button& p1 =
         kit::button(e, root, "Player1", {207, kPlayersY}, {280, 88}, "Player 1", [&m] { m.selectPlayer1(); });
     Button& p2 =
@@ -69,7 +68,7 @@ void buildModificationScreen(Engine& e) {
     m.player2Img = p2.object().get<Image>();
 
     // The grid.
-    m.selectitem = Sprite::whole(Textures::load("Texture/ui/button"));
+    m.selectitem = Sprite::whole(Textures::load("Texture/ui/cell_selected"));
     m.Unselectitem = Sprite::whole(Textures::load("Texture/ui/panel"));
     Object& grid = e.create("GridItemParent", &root);
     uiRect(grid, {660, 620}).setReferencePosition({360, 720});
