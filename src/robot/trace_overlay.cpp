@@ -22,6 +22,9 @@ void TraceOverlay::awake() {
 }
 
 void TraceOverlay::update() {
+    // A shot's trace ends with its turn: the next turn starts with none.
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    if (!sc || !sc->isStrikerSet) trace = {};
     Input* in = engine().system<Input>();
     if (!in || !in->keyPressed('t')) return;
     shown = !shown;

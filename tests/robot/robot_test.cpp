@@ -61,7 +61,11 @@ std::string easyBlack() {
 
 TEST(RobotSearch, TriesTenSliderValuesOverThirtyOneFramesAndRanksTheShots) {
     RobotTurn t;
+    ASSERT_TRUE(t.until([&] { return robot().isTestSlider && robot().isSliderChange; }));
     ASSERT_TRUE(t.until([&] { return t.placing(); }));
+    // The placing glide took over the wander halfway, from where the slider stood.
+    EXPECT_EQ(robot().oldValueOfslider, t.m.sc().UpS->value());
+    EXPECT_NE(t.m.sc().UpS->value(), 0.5f);
     // Again, counted from the call: the first slice runs at once, then one frame per pause.
     robot().setTurnOfRobot(true, Direction::Up);
     int frames = 0;
@@ -373,6 +377,11 @@ TEST(TraceOverlay, TheTKeyTurnsItOnAndAPersonsAimIsTraced) {
     EXPECT_EQ(tr.segments[0].leg, ShotTrace::Leg::Striker);
     EXPECT_NEAR(tr.segments[0].from.x, s.x, 1e-5);
     EXPECT_GT(tr.segments[0].to.z, s.z);
+    // Once the shot is away the trace is gone, also for the next turn.
+    in.push({InputKind::Release, cam.worldToWindow(s + Vec3{0, 0, -1.6f})});
+    m.headless().frames(2);
+    EXPECT_FALSE(m.sc().isStrikerSet);
+    EXPECT_TRUE(TraceOverlay::instance->trace.segments.empty());
     in.push({InputKind::Key, {}, 't'});
     m.headless().frames(1);
     EXPECT_FALSE(TraceOverlay::shown);
