@@ -26,8 +26,8 @@ std::string usage() {
            "  --seed N               seed of the game's randomness\n"
            "  --mute                 no sound\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
-           "  --ads fill|fail|off    how the offline ad networks answer; google:... or audience:...\n"
-           "                         for one network (may repeat)\n";
+           "  --ads fill|fail|slow|off  how the offline ad networks answer (default fill); google=...\n"
+           "                         or fb=... for one network (may repeat)\n";
 }
 
 const char* version() {
@@ -126,20 +126,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 return error = "--seed: not a whole number: " + *v, std::nullopt;
             o.seed = n;
         } else if (a == "--ads") {
-            auto v = value("fill, fail or off");
+            auto v = value("fill, fail, slow or off");
             if (!v) return std::nullopt;
-            // Either for both networks or for one: google:fail, audience:fill.
-            std::string how = *v;
-            if (auto colon = how.find(':'); colon != std::string::npos) {
-                std::string network = how.substr(0, colon);
-                if (network != "google" && network != "audience")
-                    return error = "--ads: unknown network " + network + " (google or audience)",
-                           std::nullopt;
-                how = how.substr(colon + 1);
-            }
-            if (how != "fill" && how != "fail" && how != "off")
-                return error = "--ads: expected fill, fail or off, got " + *v, std::nullopt;
-            o.ads.push_back(*v);
+            // Either for both networks or for one: google=fail, fb=fill.
+            if (!o.ads.apply(*v, error)) return std::nullopt;
         } else {
             error = "unknown option: " + a;
             return std::nullopt;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/adsdk/ad_server.h"
+
 namespace irorov {
 
 struct Options {
@@ -24,7 +26,7 @@ struct Options {
     uint64_t seed = 1;
     bool mute = false;
     bool fullscreen = false;
-    std::vector<std::string> ads;
+    AdServerSettings ads;
 };
 
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.

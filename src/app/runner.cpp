@@ -81,6 +81,7 @@ int runProgram(const std::vector<std::string>& args) {
     po.headless = o.headless;
     po.mute = o.mute;
     po.fullscreen = o.fullscreen;
+    po.ads = o.ads;
     if (!installPlatform(*engine, po, error)) {
         std::fprintf(stderr, "irorov: cannot open the window: %s\n(try --headless)\n", error.c_str());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
+#include "platform/device/toast.h"
 #include "platform/headless/headless_device.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_system.h"
@@ -31,6 +32,9 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
     engine.addSystem(std::make_unique<UiSystem>());
     installAudio(engine, o.headless || o.mute);
     engine.addSystem(std::make_unique<PhysicsSystem>());
+    // The phone's own views lie over the game: the ads, then the toasts.
+    installAdServer(engine, o.ads);
+    installToasts(engine);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Puts the platform's systems into an engine, in the order the frame needs them.
 #include <string>
 
+#include "platform/adsdk/ad_server.h"
 #include "platform/core/engine.h"
 
 namespace irorov {
@@ -11,6 +12,7 @@ struct PlatformOptions {
     bool mute = false;
     bool fullscreen = false;
     int windowWidth = 540, windowHeight = 960;
+    AdServerSettings ads;
 };
 
 // Returns false with a message when the window cannot be opened.

@@ -55,6 +55,11 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
     EXPECT_DOUBLE_EQ(o->seconds, 2.5);
     EXPECT_EQ(o->screenshotFile, "a.png");
     EXPECT_EQ(o->mode, "score");
+    EXPECT_EQ(o->ads.google, AdAnswer::Fill);  // both networks fill unless told otherwise
+    o = parseCommandLine({"--ads", "off", "--ads", "google=fail", "--ads", "fb=slow"}, err);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->ads.google, AdAnswer::Fail);
+    EXPECT_EQ(o->ads.audience, AdAnswer::Slow);
     struct Bad {
         std::vector<std::string> args;
         const char* message;
@@ -65,8 +70,9 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--mode", "solo"}, "--mode: expected count, score or robot, got solo"},
         {{"--screenshot", "1"}, "--screenshot needs a file name after the time"},
         {{"--seed", "-3"}, "--seed: not a whole number: -3"},
-        {{"--ads", "maybe"}, "--ads: expected fill, fail or off, got maybe"},
-        {{"--ads", "yahoo:fill"}, "--ads: unknown network yahoo (google or audience)"},
+        {{"--ads", "maybe"}, "--ads: expected fill, fail, slow or off, got maybe"},
+        {{"--ads", "google=later"}, "--ads: expected fill, fail, slow or off, got google=later"},
+        {{"--ads", "yahoo=fill"}, "--ads: unknown network yahoo (google or fb)"},
         {{"--robots", "one"}, "--robots: expected both, got one"},
         {{"--robots", "both", "--mode", "score"}, "--robots both plays the robot mode, not --mode score"},
     };
@@ -106,7 +112,7 @@ TEST(Program, HeadlessScreenshotIsAPicture) {
 
 // The same input gives the same log and the same end state; a recording replays to both.
 TEST(Program, RunsRepeatAndRecordingsReplay) {
-    std::string args = "--headless --scene Play_screen --seconds 9 --input " + kData +
+    std::string args = "--headless --ads off --scene Play_screen --seconds 9 --input " + kData +
                        "winning_shots.txt --board " + kData + "winning_board.txt";
     ASSERT_EQ(run(args + " --log " + tmp("a.log") + " --dump-state " + tmp("a.json") + " --record " +
                   tmp("rec.txt"))
@@ -116,11 +122,11 @@ TEST(Program, RunsRepeatAndRecordingsReplay) {
     EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("b.log")));
     EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("b.json")));
     EXPECT_NE(slurp(tmp("a.log")).find("Queen nikli"), std::string::npos);
-    ASSERT_EQ(
-        run("--headless --scene Play_screen --seconds 9 --board " + kData + "winning_board.txt --input " +
-            tmp("rec.txt") + " --log " + tmp("c.log") + " --dump-state " + tmp("c.json"))
-            .code,
-        0);
+    ASSERT_EQ(run("--headless --ads off --scene Play_screen --seconds 9 --board " + kData +
+                  "winning_board.txt --input " + tmp("rec.txt") + " --log " + tmp("c.log") +
+                  " --dump-state " + tmp("c.json"))
+                  .code,
+              0);
     EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("c.log")));
     EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("c.json")));
 }
@@ -158,11 +164,11 @@ TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
 
 // Two real shots: the queen, then the last white man, which covers it and wins.
 TEST(Program, ScriptedMatchReachesItsWinner) {
-    ASSERT_EQ(
-        run("--headless --scene Play_screen --seconds 12 --input " + kData + "winning_shots.txt --board " +
-            kData + "winning_board.txt --log " + tmp("win.log") + " --dump-state " + tmp("win.json"))
-            .code,
-        0);
+    ASSERT_EQ(run("--headless --ads off --scene Play_screen --seconds 12 --input " + kData +
+                  "winning_shots.txt --board " + kData + "winning_board.txt --log " + tmp("win.log") +
+                  " --dump-state " + tmp("win.json"))
+                  .code,
+              0);
     std::string state = slurp(tmp("win.json"));
     EXPECT_NE(state.find("\"winner\": \"Player 1\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"isQueenCoved\": true"), std::string::npos);
@@ -179,7 +185,7 @@ namespace {
 
 // The score game's end: the queen, then the last man; player 2 wins on men, not on points.
 TEST(Program, ScriptedScoreMatchEndsWithTheRightWinner) {
-    ASSERT_EQ(run("--headless --scene Play_screen --mode score --seconds 12 --input " + kData +
+    ASSERT_EQ(run("--headless --ads off --scene Play_screen --mode score --seconds 12 --input " + kData +
                   "winning_shots.txt --board " + kData + "score_end_board.txt --log " + tmp("score.log") +
                   " --dump-state " + tmp("score.json"))
                   .code,

@@ -204,7 +204,7 @@ TEST(CountGameEnd, CoveredQueenAndNinthBlackWinsForPlayerTwo) {
     // The notice shows for 1 s, then the match goes back to the home screen.
     m.headless().seconds(0.7);
     EXPECT_FALSE(m.gm().winnerPanel->activeSelf());
-    EXPECT_TRUE(m.headless().logged("ads: show interstitial"));
+    EXPECT_TRUE(m.headless().logged("priority = Google"));
     m.headless().seconds(1);
     EXPECT_EQ(m.engine().activeScene(), "home_screen");
     EXPECT_EQ(GameManager3D::instance, nullptr);

@@ -31,7 +31,7 @@ TEST(Navigation, LaunchFadesFromTheStartUpSceneToTheNextAtFourSeconds) {
     EXPECT_GT(fader->displayedAlpha(), 0.5f);  // fading out since 3.5 s
     h.seconds(0.15);
     EXPECT_EQ(h.engine().activeScene(), "home_screen");
-    EXPECT_TRUE(h.logged("ads: show Google interstitial"));
+    EXPECT_TRUE(h.logged("Load google ad"));
     h.seconds(0.6);
     EXPECT_LT(fader->displayedAlpha(), 0.01f);                              // faded in again
     EXPECT_EQ(ScreenFaderSingleton::Instance()->screenFadeTexture, fader);  // the same fader, kept
@@ -59,7 +59,7 @@ TEST(Navigation, LeavingTheMatchFromTheDialogueGoesHome) {
     ASSERT_TRUE(TemporaryGameVars::isPause);
     closeDilogManager::Instance->leaveBtnClick();
     EXPECT_FALSE(TemporaryGameVars::isPause);
-    EXPECT_TRUE(m.headless().logged("ads: show interstitial"));
+    EXPECT_TRUE(m.headless().logged("priority = Google"));
     m.headless().seconds(0.6);
     EXPECT_EQ(m.engine().activeScene(), "home_screen");
     EXPECT_EQ(GameManager3D::instance, nullptr);

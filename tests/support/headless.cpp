@@ -10,7 +10,7 @@
 
 namespace irorov::testing {
 
-Headless::Headless(bool withPlatform) {
+Headless::Headless(bool withPlatform, AdServerSettings ads) {
     Log::setTarget(Log::Target::None);
     Log::startCapture();
     setAssertHandler([](const char* file, int line, const std::string& msg) {
@@ -27,6 +27,7 @@ Headless::Headless(bool withPlatform) {
         PlatformOptions o;
         o.headless = true;
         o.mute = true;
+        o.ads = ads;
         EXPECT_TRUE(installPlatform(*engine_, o, err)) << err;
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/adsdk/ad_server.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -15,7 +16,14 @@ namespace irorov::testing {
 
 class Headless {
   public:
-    explicit Headless(bool withPlatform = true);
+    // The offline ad networks stay silent unless a test asks for them: an interstitial would
+    // take the scripted pointer.
+    explicit Headless(bool withPlatform = true, AdServerSettings ads = silentAds());
+    static AdServerSettings silentAds() {
+        AdServerSettings s;
+        s.google = s.audience = AdAnswer::Off;
+        return s;
+    }
     ~Headless();
     Engine& engine() { return *engine_; }
     // Advances whole frames of `dt` game seconds.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 namespace irorov {
@@ -14,6 +15,7 @@ struct LogState {
     std::vector<std::string> lines;
     std::set<std::string> onceKeys;
     AssertHandler assertHandler;
+    std::mutex mutex;  // lines may come from the phone's UI thread too
 };
 LogState& state() {
     static LogState s;
@@ -23,6 +25,7 @@ LogState& state() {
 
 void Log::line(std::string_view text) {
     LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
     if (s.capturing) s.lines.emplace_back(text);
     std::FILE* out = nullptr;
     switch (s.target) {

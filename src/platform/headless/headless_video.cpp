@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/device/display.h"
 #include "platform/render/camera.h"
 #include "platform/render/video.h"
 #include "platform/sdl/sdl_painter.h"
@@ -24,6 +25,9 @@ class HeadlessVideo : public Video {
 
     bool open(const VideoOptions&, std::string&) override {
         Screen::setWindowSize({kWidth, kHeight});
+        DisplayMetrics m = Display::referencePhone(0, 0);  // no monitor behind it
+        Display::setMetrics(m);
+        Screen::setDpi(float(m.densityDpi));
         return true;
     }
 

@@ -17,6 +17,11 @@ void Input::readInput(Engine& engine) {
     std::vector<InputEvent> frameEvents;
     while (!queue_.empty()) {
         InputEvent e = queue_.front();
+        if (overlay && overlay(e)) {
+            queue_.pop_front();
+            frameEvents.push_back(e);
+            continue;
+        }
         if (e.kind == InputKind::Release && pressed_) {
             releasePending_ = true;
             queue_.pop_front();

@@ -43,6 +43,8 @@ class Input : public EngineSystem {
     // recorder hook in here.
     std::function<void(Engine&, Input&)> beforeRead;
     std::function<void(Engine&, const std::vector<InputEvent>&)> recorder;
+    // Views lying over the game (the ad views) see each raw event first; one they take is gone.
+    std::function<bool(const InputEvent&)> overlay;
 
     void readInput(Engine& engine) override;
     // A press or release that widgets have taken is hidden from the game for this frame.

@@ -7,7 +7,7 @@ namespace {
 struct ScreenState {
     Vec2 window{720, 1280};
     Rect view{0, 0, 720, 1280};
-    float dpi = 96;
+    float dpi = 320;
 };
 ScreenState& screen() {
     static ScreenState s;

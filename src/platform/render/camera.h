@@ -13,6 +13,7 @@ struct Screen {
     static Vec2 windowSize();
     static Rect view();
     static void setWindowSize(Vec2 size);  // recomputes the view
+    // Dots per inch of the reference layout as a phone's screen (its pixels are reference pixels).
     static float dpi();
     static void setDpi(float d);
     static Vec2 referenceToWindow(Vec2 ref);

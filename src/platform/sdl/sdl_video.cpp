@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/log.h"
+#include "platform/device/display.h"
 #include "platform/render/assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/video.h"
@@ -71,8 +72,11 @@ class WindowVideo : public Video {
             return false;
         }
         painter_ = std::make_unique<SdlPainter>(renderer_);
-        float ddpi = 96;
-        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::setDpi(ddpi);
+        float hdpi = 0, vdpi = 0;
+        if (SDL_GetDisplayDPI(0, nullptr, &hdpi, &vdpi) != 0) hdpi = vdpi = 0;
+        DisplayMetrics m = Display::referencePhone(hdpi, vdpi);
+        Display::setMetrics(m);
+        Screen::setDpi(float(m.densityDpi));
         updateSize();
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"
+#include "platform/render/texture.h"
 
 namespace irorov {
 namespace {
@@ -18,9 +19,10 @@ std::vector<Gui::Command>& last() {
 }  // namespace
 
 float Gui::fontSize = 24;
+Gui::Style Gui::boxStyle;
 
 void Gui::box(Rect r, const std::string& text) {
-    pending().push_back({Command::Kind::Box, r, text});
+    pending().push_back({Command::Kind::Box, r, text, boxStyle.background});
 }
 void Gui::label(Rect r, const std::string& text) {
     pending().push_back({Command::Kind::Label, r, text});
@@ -35,7 +37,11 @@ void Gui::flush(Painter* p) {
         for (const Command& c : pending()) {
             Vec2 tl = Screen::referenceToWindow({c.rect.x, c.rect.y});
             Rect w{tl.x, tl.y, c.rect.w * k, c.rect.h * k};
-            if (c.kind == Command::Kind::Box) {
+            if (c.kind == Command::Kind::Box && c.background) {
+                p->image(*c.background, w);
+                p->text(c.text, {w.x + w.w * 0.5f, w.y + 4 * k}, fontSize * k, Color::white(),
+                        TextAlign::Center);
+            } else if (c.kind == Command::Kind::Box) {
                 p->fillRect(w, {0, 0, 0, 0.55f});
                 float b = std::max(1.0f, k);
                 Color edge{1, 1, 1, 0.25f};

@@ -9,6 +9,7 @@
 namespace irorov {
 
 class Painter;
+class Texture;
 
 class Gui {
   public:
@@ -16,8 +17,14 @@ class Gui {
         enum class Kind { Box, Label } kind;
         Rect rect;
         std::string text;
+        const Texture* background = nullptr;
     };
-    // A dark translucent box with its text centred at the top.
+    // How boxes look: with a background texture, a box is that texture stretched over it.
+    struct Style {
+        const Texture* background = nullptr;
+    };
+    static Style boxStyle;
+    // A box with its text centred at the top: the style's background, or dark translucent.
     static void box(Rect refPx, const std::string& text);
     // Plain white text at the rect's top-left.
     static void label(Rect refPx, const std::string& text);

@@ -1,0 +1,125 @@
+#include "ads/fb_ad_hendler.h"
+
+#include "ads/ad_ids.h"
+#include "ads/ads_handler.h"
+#include "match/game_settings.h"
+#include "platform/core/log.h"
+
+namespace irorov {
+
+template <class F>
+auto _fb_AdHendler::guarded(F f) {
+    return [alive = std::weak_ptr<char>(alive_), f](auto&&... args) {
+        if (alive.lock()) f(args...);
+    };
+}
+
+_fb_AdHendler::_fb_AdHendler(Object&, int, int, int, int) {
+    Bannerid = ad_ids::kAudienceBanner;
+    interstitialid = ad_ids::kAudienceInterstitial;
+}
+
+_fb_AdHendler::~_fb_AdHendler() = default;
+
+void _fb_AdHendler::LoadBanner(Object& owner) {
+    adView = std::make_shared<audience_ads::AdView>(Bannerid, audience_ads::AdSize::Banner50);
+    adView->registerWith(owner);
+    adView->onLoaded = guarded([this] {
+        isBannerLoad = true;
+        Log::line("fb Banner loaded.");
+        if (adView) adView->show(audience_ads::AdPosition::Bottom);
+        if (AdsHandler* m = AdsHandler::Instance) m->isLoadBaner = true;
+    });
+    adView->onFailed = guarded([this](const std::string& error) {
+        isBannerLoad = false;
+        AdsHandler* m = AdsHandler::Instance;
+        if (m) m->isLoadBaner = false;
+        Log::line("fb Banner failed to load with error: " + error);
+        adView.reset();
+        if (m && m->priority == AdsHandler::Priority::FaceBook) m->LoadGoogleBannerAd();
+    });
+    adView->loadAd();
+}
+
+void _fb_AdHendler::LoaddilogueBanner(Object& owner, int x, int y, int w, int h) {
+    adViewDilogue = std::make_shared<audience_ads::AdView>(Bannerid, audience_ads::AdSize::Banner50);
+    adViewDilogue->registerWith(owner);
+    adViewDilogue->onLoaded = guarded([this, x, y, w, h] {
+        isDilogBannerLoad = true;
+        if (AdsHandler* m = AdsHandler::Instance) m->isLoadDilogBanner = true;
+        Log::line("Dilog Banner loaded.");
+        if (TemporaryGameVars::IsCloseDilogOpen) {
+            if (adViewDilogue) adViewDilogue->show(float(x), float(y), float(w), float(h));
+        } else {
+            DestoryDilogueBannerAds();
+        }
+    });
+    adViewDilogue->onFailed = guarded([this](const std::string& error) {
+        isDilogBannerLoad = false;
+        AdsHandler* m = AdsHandler::Instance;
+        if (m) m->isLoadDilogBanner = false;
+        Log::line("Dilog Banner failed to load with error: " + error);
+        adViewDilogue.reset();
+        if (m && m->priority == AdsHandler::Priority::FaceBook) m->LoadGoogleDilogBannerAd();
+    });
+    adViewDilogue->loadAd();
+}
+
+void _fb_AdHendler::LoadInterstitial(Object& owner) {
+    interstitialAd = std::make_shared<audience_ads::InterstitialAd>(interstitialid);
+    interstitialAd->registerWith(owner);
+    interstitialAd->onLoaded = guarded([this] {
+        Log::line("fb Interstitial ad loaded.");
+        isLoaded = true;
+    });
+    interstitialAd->onFailed = guarded([this](const std::string& error) {
+        Log::line("fb Interstitial ad failed to load with error: " + error);
+        isLoaded = false;
+    });
+    interstitialAd->onClosed = guarded([this] {
+        Log::line("fb Interstitial ad did close.");
+        if (interstitialAd) interstitialAd->dispose();
+        if (AdsHandler* m = AdsHandler::Instance) m->LoadInterstitialAds();
+    });
+    interstitialAd->loadAd();
+}
+
+bool _fb_AdHendler::ShowInterstitial() {
+    if (!isLoaded) return false;
+    interstitialAd->show();
+    isLoaded = false;
+    return true;
+}
+
+void _fb_AdHendler::DestoryBannerAds() {
+    if (!isBannerLoad) return;
+    isBannerLoad = false;
+    if (AdsHandler* m = AdsHandler::Instance) m->isLoadBaner = false;
+    if (adView) adView->dispose();
+}
+
+void _fb_AdHendler::DestoryDilogueBannerAds() {
+    if (!isDilogBannerLoad) return;
+    isDilogBannerLoad = false;
+    if (AdsHandler* m = AdsHandler::Instance) m->isLoadDilogBanner = false;
+    try {
+        if (adViewDilogue) adViewDilogue->dispose();
+    } catch (const std::exception&) {
+        // Already gone; nothing is left to take down.
+    }
+}
+
+void _fb_AdHendler::DestoryIntertitialAds() {
+    try {
+        if (interstitialAd) interstitialAd->dispose();
+    } catch (const std::exception&) {
+    }
+}
+
+void _fb_AdHendler::teardown() {
+    DestoryBannerAds();
+    DestoryDilogueBannerAds();
+    DestoryIntertitialAds();
+}
+
+}  // namespace irorov
