@@ -24,8 +24,8 @@ _google_AdHendler::_google_AdHendler(int x, int y, int w, int h) : x(x), y(y), w
 _google_AdHendler::~_google_AdHendler() = default;
 
 void _google_AdHendler::RequestBanner() {
-    bannerView = std::make_shared<google_ads::BannerView>(adUnitIdBanner, google_ads::AdSize::standardBanner(),
-                                                          google_ads::AdPosition::Bottom);
+    bannerView = std::make_shared<google_ads::BannerView>(
+        adUnitIdBanner, google_ads::AdSize::standardBanner(), google_ads::AdPosition::Bottom);
     bannerView->onAdLoaded = guarded([this] { HandleOnAdLoadedBanner(); });
     bannerView->onAdFailedToLoad = guarded([this](const std::string& e) { HandleOnAdFailedToLoadBanner(e); });
     bannerView->onAdClosed = guarded([this] { HandleOnAdCloseBanner(); });
@@ -46,7 +46,8 @@ void _google_AdHendler::RequestDilogueBanner() {
 void _google_AdHendler::RequestInterstitial() {
     interstitial = std::make_shared<google_ads::InterstitialAd>(adUnitIdInterstitial);
     interstitial->onAdLoaded = guarded([this] { HandleOnAdLoadedInterstial(); });
-    interstitial->onAdFailedToLoad = guarded([this](const std::string& e) { HandleOnAdFailedToLoadInterstial(e); });
+    interstitial->onAdFailedToLoad =
+        guarded([this](const std::string& e) { HandleOnAdFailedToLoadInterstial(e); });
     interstitial->onAdClosed = guarded([this] { HandleOnAdClosedInterstial(); });
     interstitial->loadAd(google_ads::AdRequest{});
 }

@@ -96,7 +96,9 @@ TEST_P(Fallback, PreferredNetworkFirstThenTheOtherOnce) {
         a.ads().ShowInterstitialAds();
         auto top = a.server().topInterstitial();
         ASSERT_EQ(top != nullptr, r.shown.has_value());
-        if (top) EXPECT_EQ(top->network, *r.shown);
+        if (top) {
+            EXPECT_EQ(top->network, *r.shown);
+        }
         EXPECT_EQ(a.h().log().front(), std::string("priority = ") + AdsHandler::priorityName(r.priority));
     } else {
         a.wait(3);
@@ -136,24 +138,43 @@ TEST_P(Fallback, PreferredNetworkFirstThenTheOtherOnce) {
         });
         EXPECT_LE(fbFails, 1);
     }
-    if (r.line) EXPECT_TRUE(a.h().logged(r.line)) << r.line;
+    if (r.line) {
+        EXPECT_TRUE(a.h().logged(r.line)) << r.line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Fallback,
     ::testing::Values(
         Row{"GoogleBanner", Priority::Google, Fill, Fill, Kind::Banner, G, "HandleOnAdLoadedBanner"},
-        Row{"GoogleBannerFailsToAudience", Priority::Google, Fail, Fill, Kind::Banner, F, "fb Banner loaded."},
-        Row{"GoogleBannerBothFail", Priority::Google, Fail, Fail, Kind::Banner, {},
+        Row{"GoogleBannerFailsToAudience", Priority::Google, Fail, Fill, Kind::Banner, F,
+            "fb Banner loaded."},
+        Row{"GoogleBannerBothFail",
+            Priority::Google,
+            Fail,
+            Fail,
+            Kind::Banner,
+            {},
             "fb Banner failed to load with error: No fill"},
         Row{"GoogleSilentNoFallback", Priority::Google, Off, Fill, Kind::Banner, {}},
         Row{"FaceBookBanner", Priority::FaceBook, Fill, Fill, Kind::Banner, F, "fb Banner loaded."},
         Row{"FaceBookBannerFailsToGoogle", Priority::FaceBook, Fill, Fail, Kind::Banner, G,
             "HandleOnAdLoadedBanner"},
-        Row{"FaceBookBannerBothFail", Priority::FaceBook, Fail, Fail, Kind::Banner, {},
+        Row{"FaceBookBannerBothFail",
+            Priority::FaceBook,
+            Fail,
+            Fail,
+            Kind::Banner,
+            {},
             "HandleOnAdFailedToLoadBanner"},
         Row{"NoneBannerGoogleOnly", Priority::None, Fill, Fill, Kind::Banner, G},
-        Row{"NoneBannerNoFallback", Priority::None, Fail, Fill, Kind::Banner, {}, "HandleOnAdFailedToLoadBanner"},
+        Row{"NoneBannerNoFallback",
+            Priority::None,
+            Fail,
+            Fill,
+            Kind::Banner,
+            {},
+            "HandleOnAdFailedToLoadBanner"},
         Row{"GoogleDialogue", Priority::Google, Fill, Fill, Kind::Dialogue, G, "True"},
         Row{"GoogleDialogueFailsToAudience", Priority::Google, Fail, Fill, Kind::Dialogue, F,
             "Dilog Banner loaded."},
@@ -164,12 +185,25 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"FaceBookDialogueBothFail", Priority::FaceBook, Fail, Fail, Kind::Dialogue, {}},
         Row{"NoneDialogueNoFallback", Priority::None, Fail, Fill, Kind::Dialogue, {}},
         Row{"GoogleInterstitial", Priority::Google, Fill, Fill, Kind::Interstitial, G, "Load google ad"},
-        Row{"GoogleInterstitialFromAudience", Priority::Google, Fail, Fill, Kind::Interstitial, F, "Load fb ad"},
-        Row{"GoogleInterstitialNoneReady", Priority::Google, Fail, Fail, Kind::Interstitial, {}, "Load fb ad"},
-        Row{"FaceBookInterstitial", Priority::FaceBook, Fill, Fill, Kind::Interstitial, F, "Load Facebook ad"},
+        Row{"GoogleInterstitialFromAudience", Priority::Google, Fail, Fill, Kind::Interstitial, F,
+            "Load fb ad"},
+        Row{"GoogleInterstitialNoneReady",
+            Priority::Google,
+            Fail,
+            Fail,
+            Kind::Interstitial,
+            {},
+            "Load fb ad"},
+        Row{"FaceBookInterstitial", Priority::FaceBook, Fill, Fill, Kind::Interstitial, F,
+            "Load Facebook ad"},
         Row{"FaceBookInterstitialFromGoogle", Priority::FaceBook, Fill, Fail, Kind::Interstitial, G,
             "Load google ad"},
-        Row{"FaceBookInterstitialNoneReady", Priority::FaceBook, Fail, Fail, Kind::Interstitial, {},
+        Row{"FaceBookInterstitialNoneReady",
+            Priority::FaceBook,
+            Fail,
+            Fail,
+            Kind::Interstitial,
+            {},
             "Load google ad"},
         Row{"NoneInterstitialFromAudience", Priority::None, Fail, Fill, Kind::Interstitial, F, "Load fb ad"}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
@@ -235,8 +269,8 @@ TEST(Interstitial, ShowWithNothingLoadedShowsNothing) {
     EXPECT_FALSE(a.ads().google_AdHendler->showInterstitial());
     a.ads().ShowInterstitialAds();
     EXPECT_EQ(a.server().topInterstitial(), nullptr);
-    EXPECT_EQ(a.h().log(), (std::vector<std::string>{"pos y = 325", "height=50", "width=240", "priority = Google",
-                                                     "Load fb ad"}));
+    EXPECT_EQ(a.h().log(), (std::vector<std::string>{"pos y = 325", "height=50", "width=240",
+                                                     "priority = Google", "Load fb ad"}));
 }
 
 // Closed by its button once the countdown is over; then both networks are asked again.
@@ -261,7 +295,8 @@ TEST(Interstitial, ClosingItReloadsBothNetworks) {
         in.push({InputKind::Release, c});
         a.h().frames(3);
         EXPECT_EQ(a.server().topInterstitial(), nullptr);
-        EXPECT_TRUE(a.h().logged(p == Priority::Google ? "HandleOnAdClosedInterstial" : "fb Interstitial ad did close."));
+        EXPECT_TRUE(a.h().logged(p == Priority::Google ? "HandleOnAdClosedInterstial"
+                                                       : "fb Interstitial ad did close."));
         a.h().clearLog();
         a.wait(2);
         EXPECT_TRUE(a.h().logged("HandleOnAdLoadedInterstial.................."));

@@ -92,16 +92,16 @@ TEST(Program, QuietByDefaultWithTheLogInTheStateFolder) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(slurp(stateLog).find("ads: show Google interstitial"), std::string::npos) << slurp(stateLog);
+    EXPECT_NE(slurp(stateLog).find("Load google ad"), std::string::npos) << slurp(stateLog);
     r = run("--headless --scene Play_screen --seconds 3");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out + r.err, "");
     r = run("--headless --seconds 4.5 --verbose");
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("ads: show Google interstitial"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Load google ad"), std::string::npos) << r.err;
     r = run("--headless --seconds 4.5 --log -");
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("ads: show Google interstitial"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Load google ad"), std::string::npos) << r.out;
 }
 
 // Without a sound card the window plays on, silent, and says so in one line.

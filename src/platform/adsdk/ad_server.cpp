@@ -28,11 +28,16 @@ class AdOverlay : public EngineSystem {
 };
 
 bool parseAnswer(const std::string& s, AdAnswer& out) {
-    if (s == "fill") out = AdAnswer::Fill;
-    else if (s == "fail") out = AdAnswer::Fail;
-    else if (s == "slow") out = AdAnswer::Slow;
-    else if (s == "off") out = AdAnswer::Off;
-    else return false;
+    if (s == "fill")
+        out = AdAnswer::Fill;
+    else if (s == "fail")
+        out = AdAnswer::Fail;
+    else if (s == "slow")
+        out = AdAnswer::Slow;
+    else if (s == "off")
+        out = AdAnswer::Off;
+    else
+        return false;
     return true;
 }
 
@@ -307,7 +312,7 @@ void AdServer::drawInterstitial(Painter& p, const AdUnit& u) {
     p.text(ad.headline, {v.x + v.w * 0.5f, v.y + 790 * k}, 54 * k, rgb(0xf2c45a), TextAlign::Center);
     p.text(ad.line, {v.x + v.w * 0.5f, v.y + 870 * k}, 30 * k, rgb(0xfff3d6), TextAlign::Center);
     const char* who = u.network == AdNetworkId::Google ? "Ad by the house, served offline (G)"
-                                                      : "Ad by the house, served offline (AN)";
+                                                       : "Ad by the house, served offline (AN)";
     p.text(who, {v.x + v.w * 0.5f, v.y + v.h - 90 * k}, 24 * k, rgb(0xffffff, 0.6f), TextAlign::Center);
     Rect b = closeButton();
     Vec2 c{b.x + b.w * 0.5f, b.y + b.h * 0.5f};

@@ -39,7 +39,8 @@ class AdUnit {
   public:
     enum class Kind { Banner, Interstitial };
     enum class State { Created, Loading, Loaded, Showing, Failed, Closed, Destroyed };
-    AdUnit(AdNetworkId network, Kind kind, std::string id) : network(network), kind(kind), id(std::move(id)) {}
+    AdUnit(AdNetworkId network, Kind kind, std::string id)
+        : network(network), kind(kind), id(std::move(id)) {}
     const AdNetworkId network;
     const Kind kind;
     const std::string id;  // the placement or ad unit id asked for

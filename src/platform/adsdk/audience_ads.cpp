@@ -21,7 +21,8 @@ float screenWidth() {
     return AdServer::screenSizeDp().x;
 }
 
-AdView::AdView(std::shared_ptr<AdUnit> u) : onLoaded(u->onLoaded), onFailed(u->onFailed), unit_(std::move(u)) {}
+AdView::AdView(std::shared_ptr<AdUnit> u)
+    : onLoaded(u->onLoaded), onFailed(u->onFailed), unit_(std::move(u)) {}
 
 AdView::AdView(const std::string& id, AdSize) : AdView(makeUnit(AdUnit::Kind::Banner, id)) {
     unit_->rect = {0, 0, screenWidth(), 50};
@@ -59,7 +60,8 @@ void AdView::dispose() {
 InterstitialAd::InterstitialAd(std::shared_ptr<AdUnit> u)
     : onLoaded(u->onLoaded), onFailed(u->onFailed), onClosed(u->onClosed), unit_(std::move(u)) {}
 
-InterstitialAd::InterstitialAd(const std::string& id) : InterstitialAd(makeUnit(AdUnit::Kind::Interstitial, id)) {}
+InterstitialAd::InterstitialAd(const std::string& id)
+    : InterstitialAd(makeUnit(AdUnit::Kind::Interstitial, id)) {}
 
 InterstitialAd::~InterstitialAd() = default;
 

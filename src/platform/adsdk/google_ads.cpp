@@ -33,7 +33,8 @@ const std::string& applicationId() {
 BannerView::BannerView(std::shared_ptr<AdUnit> u)
     : onAdLoaded(u->onLoaded), onAdFailedToLoad(u->onFailed), onAdClosed(u->onClosed), unit_(std::move(u)) {}
 
-BannerView::BannerView(const std::string& id, AdSize size, AdPosition position) : BannerView(banner(id, size)) {
+BannerView::BannerView(const std::string& id, AdSize size, AdPosition position)
+    : BannerView(banner(id, size)) {
     unit_->atBottom = position == AdPosition::Bottom;
 }
 
