@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True   # keep tools/ free of __pycache__
 sys.path.insert(0, HERE)
 
+import ads  # noqa: E402
 import board  # noqa: E402
 import icon  # noqa: E402
 import pieces  # noqa: E402
@@ -29,6 +30,7 @@ def texture_jobs():
     jobs = [("Texture/board.png", "board", "board")]
     jobs += [("Texture/%s.png" % n, "pieces", n) for n in pieces.TEXTURES]
     jobs += [("Texture/ui/%s.png" % n, "ui", n) for n in ui.PICTURES]
+    jobs += [("Texture/ads/%s.png" % n, "ads", n) for n in ads.PICTURES]
     return jobs
 
 
@@ -50,6 +52,8 @@ def run_job(job):
         icon.make_icon(os.path.join(ASSETS, "Texture/ui/logo.png"), name, path)
     elif kind == "board":
         board.make_board().save(path)
+    elif kind == "ads":
+        ads.PICTURES[name]().save(path)
     elif kind == "pieces":
         pieces.TEXTURES[name]().save(path)
     else:

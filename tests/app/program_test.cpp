@@ -154,9 +154,10 @@ TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
     for (const GoldenRun& r : runs) {
         SCOPED_TRACE(r.name);
         std::string log = tmp(std::string(r.name) + ".log"), state = tmp(std::string(r.name) + ".json");
-        ASSERT_EQ(
-            run("--headless --scene Play_screen " + r.args + " --log " + log + " --dump-state " + state).code,
-            0);
+        ASSERT_EQ(run("--headless --ads off --scene Play_screen " + r.args + " --log " + log +
+                      " --dump-state " + state)
+                      .code,
+                  0);
         testing::expectGolden(std::string(r.name) + ".log", withoutPaths(slurp(log)));
         testing::expectGolden(std::string(r.name) + ".json", withoutPaths(slurp(state)));
     }
