@@ -14,7 +14,9 @@ void buildExitDialogue(Engine& e) {
     dimmer.color = {0, 0, 0, 0.55f};
     dimmer.setEnabled(false);
 
-    Image& panel = kit::image(e, root, "ExitDialogue", {360, 640}, {560, 420}, "Texture/ui/panel");
+    // Tall enough to hold the dialogue's own banner, which the ad networks put at (80, 650),
+    // 480 x 100 reference pixels, between the answers and the rating button.
+    Image& panel = kit::image(e, root, "ExitDialogue", {360, 640}, {600, 580}, "Texture/ui/panel");
     Object& p = panel.object();
     p.setLocalScale({0, 0, 1});
     Animator& anim = p.add<Animator>();
@@ -24,12 +26,13 @@ void buildExitDialogue(Engine& e) {
         AnimClip{"open", {AnimTrack{AnimProperty::LocalScale, {0, 0, 1}, {1, 1, 1}, 0.2f, 0, true}}},
         AnimClip{"close", {AnimTrack{AnimProperty::LocalScale, {1, 1, 1}, {0, 0, 1}, 0.15f, 0, true}}});
     closeDilogManager& d = p.add<closeDilogManager>();
-    kit::text(e, p, "Title", {360, 540}, {500, 60}, "Leave the game?", 44, {0.98f, 0.93f, 0.82f, 1});
-    kit::text(e, p, "Subtitle", {360, 600}, {500, 40}, "The match in progress will be lost", 24,
+    kit::text(e, p, "Title", {360, 415}, {500, 60}, "Leave the game?", 44, {0.98f, 0.93f, 0.82f, 1});
+    kit::text(e, p, "Subtitle", {360, 470}, {500, 40}, "The match in progress will be lost", 24,
               {0.9f, 0.85f, 0.75f, 1});
-    kit::button(e, p, "Leave", {235, 700}, {210, 80}, "Leave", [&d] { d.leaveBtnClick(); });
-    kit::button(e, p, "Stay", {485, 700}, {210, 80}, "Stay", [&d] { d.stayBtnClick(); });
-    kit::button(e, p, "Rate", {360, 790}, {180, 56}, "Rate us", [&d] { d.rateBtnClick(); });
+    kit::button(e, p, "Leave", {235, 565}, {210, 80}, "Leave", [&d] { d.leaveBtnClick(); });
+    kit::button(e, p, "Stay", {485, 565}, {210, 80}, "Stay", [&d] { d.stayBtnClick(); });
+    kit::image(e, p, "AdSlot", {320, 700}, {492, 112}, "", {0, 0, 0, 0.25f});
+    kit::button(e, p, "Rate", {360, 840}, {180, 56}, "Rate us", [&d] { d.rateBtnClick(); });
 }
 
 }  // namespace irorov

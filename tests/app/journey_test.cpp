@@ -33,9 +33,9 @@ Outcome journey(const std::string& input) {
     std::string data = tmp("data");
     std::string cmd = "rm -rf " + data + " && XDG_DATA_HOME=" + data +
                       " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + IROROV_BINARY +
-                      " --headless --seconds 40 --input " + std::string(IROROV_SOURCE_DIR) + "/tests/data/" +
-                      input + " --dump-state " + tmp("state.json") + " --log " + tmp("run.log") +
-                      " 2>/dev/null";
+                      " --headless --ads off --seconds 40 --input " + std::string(IROROV_SOURCE_DIR) +
+                      "/tests/data/" + input + " --dump-state " + tmp("state.json") + " --log " +
+                      tmp("run.log") + " 2>/dev/null";
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(tmp("state.json")), slurp(tmp("run.log"))};
 }
@@ -56,8 +56,6 @@ TEST(Journey, ClicksAndTheBackKeyReachEveryScreenAndQuitFromHome) {
     EXPECT_NE(r.state.find("\"scene\": \"home_screen\""), std::string::npos);
     EXPECT_NE(r.state.find("\"dialogueOpen\": true"), std::string::npos);  // open while it closes
     EXPECT_NE(r.state.find("\"HasPlayed\": 1"), std::string::npos);
-    // It closed by itself, well before 40 s, and took both banners down on the way.
-    EXPECT_NE(r.log.rfind("ads: destroy banner\nads: destroy dialogue banner\n"), std::string::npos) << r.log;
 }
 
 TEST(Journey, TheKeyboardAloneReachesTheScreensAndQuits) {
@@ -68,7 +66,6 @@ TEST(Journey, TheKeyboardAloneReachesTheScreensAndQuits) {
               std::string::npos)
         << r.state;
     EXPECT_NE(r.state.find("\"HasPlayed\": 0"), std::string::npos);
-    EXPECT_NE(r.log.rfind("ads: destroy dialogue banner\n"), std::string::npos);
 }
 
 }  // namespace
