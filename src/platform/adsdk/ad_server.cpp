@@ -41,8 +41,19 @@ bool parseAnswer(const std::string& s, AdAnswer& out) {
     return true;
 }
 
+// The largest size up to `size` at which the text fits in `width`.
+float fitting(Painter& p, const std::string& text, float size, float width) {
+    float w = p.measureText(text, size).x;
+    return w > width && w > 0 ? size * width / w : size;
+}
+
 Color rgb(int hex, float a = 1) {
     return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
+}
+
+// Glyph pictures are white and take the house colour; pictures keep their own.
+Color tintFor(const std::string& picture) {
+    return picture.find("/icon_") != std::string::npos ? rgb(0xfff3d6) : Color::white();
 }
 
 }  // namespace
@@ -294,13 +305,17 @@ void AdServer::drawBanner(Painter& p, const AdUnit& u) {
     float h = r.h;
     float icon = h * 0.76f;
     Rect iconRect{r.x + h * 0.18f, r.y + (h - icon) * 0.5f, icon, icon};
-    if (const Texture* t = Textures::load(ad.picture)) p.image(*t, iconRect, rgb(0xfff3d6));
+    if (const Texture* t = Textures::load(ad.picture)) p.image(*t, iconRect, tintFor(ad.picture));
     float tx = iconRect.x + icon + h * 0.2f;
-    p.text(ad.headline, {tx, r.y + h * 0.14f}, h * 0.36f, rgb(0xfff3d6));
-    p.text(ad.line, {tx, r.y + h * 0.58f}, h * 0.2f, rgb(0xf2c45a));
-    // The network's small mark in the corner, as real banners carry.
-    const char* mark = u.network == AdNetworkId::Google ? "Ad  G" : "Ad  AN";
-    p.text(mark, {r.x + r.w - h * 0.1f, r.y + h * 0.06f}, h * 0.17f, rgb(0xffffff, 0.7f), TextAlign::Right);
+    // The network's small mark in the top corner, as real banners carry; the words keep clear of it.
+    const char* mark = u.network == AdNetworkId::Google ? "Ad G" : "Ad AN";
+    float markSize = h * 0.16f;
+    float markW = p.measureText(mark, markSize).x;
+    p.text(mark, {r.x + r.w - h * 0.1f, r.y + h * 0.06f}, markSize, rgb(0xffffff, 0.7f), TextAlign::Right);
+    float room = r.x + r.w - tx - h * 0.14f;
+    p.text(ad.headline, {tx, r.y + h * 0.14f}, fitting(p, ad.headline, h * 0.36f, room - markW - h * 0.1f),
+           rgb(0xfff3d6));
+    p.text(ad.line, {tx, r.y + h * 0.58f}, fitting(p, ad.line, h * 0.2f, room), rgb(0xf2c45a));
 }
 
 void AdServer::drawInterstitial(Painter& p, const AdUnit& u) {
@@ -314,8 +329,10 @@ void AdServer::drawInterstitial(Painter& p, const AdUnit& u) {
     if (const Texture* logo = Textures::load("Texture/ui/logo"))
         p.image(*logo, {v.x + v.w * 0.5f - 190 * k, v.y + 230 * k, 380 * k, 380 * k});
     p.text("3V Irorov", {v.x + v.w * 0.5f, v.y + 660 * k}, 84 * k, rgb(0xfff3d6), TextAlign::Center);
-    p.text(ad.headline, {v.x + v.w * 0.5f, v.y + 790 * k}, 54 * k, rgb(0xf2c45a), TextAlign::Center);
-    p.text(ad.line, {v.x + v.w * 0.5f, v.y + 870 * k}, 30 * k, rgb(0xfff3d6), TextAlign::Center);
+    p.text(ad.headline, {v.x + v.w * 0.5f, v.y + 775 * k}, fitting(p, ad.headline, 54 * k, 620 * k),
+           rgb(0xf2c45a), TextAlign::Center);
+    p.text(ad.line, {v.x + v.w * 0.5f, v.y + 940 * k}, fitting(p, ad.line, 30 * k, 640 * k), rgb(0xfff3d6),
+           TextAlign::Center);
     const char* who = u.network == AdNetworkId::Google ? "Ad by the house, served offline (G)"
                                                        : "Ad by the house, served offline (AN)";
     p.text(who, {v.x + v.w * 0.5f, v.y + v.h - 90 * k}, 24 * k, rgb(0xffffff, 0.6f), TextAlign::Center);
