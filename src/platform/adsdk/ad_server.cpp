@@ -277,13 +277,10 @@ bool AdServer::takes(const InputEvent& e) {
             if (!top) return false;
             if (closeReady(*top)) close(*top);
             return true;
-        case InputKind::Next:
-        case InputKind::Previous:
-        case InputKind::Submit:
+        default:
             // The keyboard does not reach the menus under an interstitial.
             return top != nullptr;
     }
-    return false;
 }
 
 void AdServer::drawOver(Engine&, Painter& p) {
