@@ -73,6 +73,22 @@ void AudioManager::playWithoutRestart(int id, float volume) {
     NativeAudio::setVolume(id, volume, -1);
 }
 
+void AudioManager::setUpSlidingLoop(AudioSource& source) {
+    source.clip = instance ? instance->sfx_striker_drag_LOOP : nullptr;
+    source.playOnAwake = false;
+    source.loop = true;
+}
+
+void AudioManager::slide(AudioSource& source, float speed, float frameTime) {
+    if (!TemporaryGameVars::isSoundPlay) return;
+    if (speed > 0.5f) {
+        source.setVolume(speed * frameTime * 0.3f);
+        if (!source.isPlaying()) source.play();
+    } else if (source.isPlaying()) {
+        source.stop();
+    }
+}
+
 void AudioManager::playStartGame() {
     playOneShot(sfx_your_turn_1Id);
 }

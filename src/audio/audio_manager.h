@@ -80,6 +80,11 @@ class AudioManager : public Behaviour {
     static void playOneShot(int id, float volume = 1);
     // The same without the rewind, for sounds that are not restarted.
     static void playWithoutRestart(int id, float volume = 1);
+    // A behaviour's own sliding-loop source: the drag loop's clip, looping, not playing on its own.
+    static void setUpSlidingLoop(AudioSource& source);
+    // The sliding loop of a moving body, every frame while sound is on: heard above 0.5 units/s,
+    // at speed x frame time x 0.3; silent below.
+    static void slide(AudioSource& source, float speed, float frameTime);
 
     // Name, path field and id field of each sound, in declaration and loading order.
     struct Sound {

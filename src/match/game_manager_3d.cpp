@@ -8,6 +8,7 @@
 #include "audio/audio_manager.h"
 #include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_rules.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -66,11 +67,11 @@ void GameManager3D::start() {
     invokeRepeating("LoadBanner", 1, 40);
     if (PunkofPlayerW) PunkofPlayerW->sprite = Sprite::whole(TemporaryGameVars::Player1Punk, 100);
     if (PunkofPlayerB) PunkofPlayerB->sprite = Sprite::whole(TemporaryGameVars::Player2Punk, 100);
-    for (Object* o : engine().findAllWithTag("Carrommen")) {
+    for (Object* o : engine().findAllWithTag(kCarromManTag)) {
         AllCarrommen.push_back(o);
-        if (o->name == "White")
+        if (o->name == kWhiteName)
             AllWhitePunk.push_back(o);
-        else if (o->name == "Black")
+        else if (o->name == kBlackName)
             AllBlackPunk.push_back(o);
     }
     auto dress = [](const std::vector<Object*>& men, const Texture* tex) {
@@ -85,7 +86,7 @@ void GameManager3D::start() {
     dress(AllBlackPunk, TemporaryGameVars::Player2Punk);
     if (checkKukri)
         for (Object* c : checkKukri->children()) checkKukriList.push_back(c);
-    queen = engine().findWithTag("Queen");
+    queen = engine().findWithTag(kQueenTag);
     if (queen) AllCarrommen.push_back(queen);
 
     bool score = TemporaryGameVars::isPlayWithScore;
@@ -254,7 +255,7 @@ void GameManager3D::WinnerDecisider() {
     Log::line("check Winner");
     if (TemporaryGameVars::isPlayWithScore) {
         size_t p1 = Player1Carrommen.size(), p2 = Player2Carrommen.size();
-        if (p1 + p2 == 18 && isQueenCoved) {
+        if (p1 + p2 == size_t(rules::kMen) && isQueenCoved) {
             if (WinnerText) WinnerText->text = p1 > p2 ? "Player 1" : p1 < p2 ? "Player 2" : "Both";
             if (WinnerReason) WinnerReason->text = menReason(std::max(p1, p2), std::min(p1, p2));
             refreshHud();
@@ -264,7 +265,7 @@ void GameManager3D::WinnerDecisider() {
         }
         return;
     }
-    if (WhiteCarrommen.size() == 9 && isQueenCoved) {
+    if (WhiteCarrommen.size() == size_t(rules::kMenPerColour) && isQueenCoved) {
         if (WinnerReason) WinnerReason->text = menReason(9, BlackCarrommen.size());
         refreshHud();
         WhiteCarrommen.clear();
@@ -272,7 +273,7 @@ void GameManager3D::WinnerDecisider() {
         if (WinnerText) WinnerText->text = "Player 1";
         showWinnerImage();
     }
-    if (BlackCarrommen.size() == 9 && isQueenCoved) {
+    if (BlackCarrommen.size() == size_t(rules::kMenPerColour) && isQueenCoved) {
         if (WinnerReason) WinnerReason->text = menReason(9, WhiteCarrommen.size());
         refreshHud();
         WhiteCarrommen.clear();

@@ -4,6 +4,7 @@
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_rules.h"
 #include "match/match_tally.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -21,8 +22,8 @@ void GoalController3D::start() {
         audioSource->playOnAwake = false;
         if (AudioManager::instance) audioSource->clip = AudioManager::instance->sfx_puck_pot_3;
     }
-    Queen = engine().findWithTag("Queen");
-    Player = engine().findWithTag("Player");
+    Queen = engine().findWithTag(kQueenTag);
+    Player = engine().findWithTag(kStrikerTag);
 }
 
 void GoalController3D::onTriggerEnter(Collider& other) {
@@ -32,7 +33,7 @@ void GoalController3D::onTriggerEnter(Collider& other) {
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
     bool up = sc && sc->strikeDirection == Direction::Up;
 
-    if (tag == "Carrommen" || tag == "Queen" || tag == "Player") {
+    if (isPieceTag(tag) || tag == kStrikerTag) {
         RigidBody* rb = b.get<RigidBody>();
         float v = rb ? rb->velocity().magnitude() * float(engine().time().deltaTime) * 2 : 0;
         if (audioSource) audioSource->setVolume(v);
@@ -40,7 +41,7 @@ void GoalController3D::onTriggerEnter(Collider& other) {
             AudioManager::playOneShot(am->sfx_puck_pot_3Id,
                                       audioSource ? audioSource->volume() : clampf(v, 0, 1));
     }
-    if (tag == "Carrommen") {
+    if (tag == kCarromManTag) {
         Global::SameTimePocketedPicesList.push_back(&b);
         if (up) {
             Global::KukriKonathiNikli = "Player2";
@@ -49,27 +50,27 @@ void GoalController3D::onTriggerEnter(Collider& other) {
             Global::KukriKonathiNikli = "Player1";
             Log::line("kukri 1 thi nikli");
         }
-        if (b.name == "Black") {
+        if (b.name == kBlackName) {
             if (gm) gm->isblacknikli = true;
             Log::line("Black kukri nikli");
         }
-        if (b.name == "White") {
+        if (b.name == kWhiteName) {
             if (gm) gm->iswhitenikli = true;
             Log::line("White kukri nikli");
         }
         if (auto* k = b.get<KukriScript3D>()) k->DisableKukri();
     }
     // A pocketed striker stays out of sight in the hole until it is prepared for the next turn.
-    if (tag == "Player")
+    if (tag == kStrikerTag)
         if (Renderer* r = b.get<Renderer>()) r->visible = false;
-    if (tag == "Player" && !Global::isFaul) {
+    if (tag == kStrikerTag && !Global::isFaul) {
         Log::line("faul");
         Global::isFaul = true;
         ++MatchTally::fouls;
         if (sc) sc->Faul();
         if (AudioManager::instance) AudioManager::instance->playFoulGame();
     }
-    if (tag == "Queen") {
+    if (tag == kQueenTag) {
         Global::QueenKonathiThiNikli = up ? "up" : "down";
         Global::SameTimePocketedPicesList.push_back(&b);
         if (auto* k = b.get<KukriScript3D>()) k->DisableKukri();

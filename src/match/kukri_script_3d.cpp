@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
+#include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,18 +21,13 @@ KukriScript3D::KukriScript3D() {
 
 void KukriScript3D::start() {
     const std::string& n = object().name;
-    KukriScoreValue = n == "White" ? 200 : n == "Black" ? 100 : 500;
+    KukriScoreValue = rules::pointsOf(n);
     audioSource = object().getAll<AudioSource>();
     if (audioSource.size() > 0) {
         audioSource[0]->playOnAwake = false;
         audioSource[0]->loop = false;
     }
-    if (audioSource.size() > 1) {
-        audioSource[1]->clip =
-            AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
-        audioSource[1]->playOnAwake = false;
-        audioSource[1]->loop = true;
-    }
+    if (audioSource.size() > 1) AudioManager::setUpSlidingLoop(*audioSource[1]);
     isSet = true;
     r = object().get<Renderer>();
     rb = object().get<RigidBody>();
@@ -39,23 +35,14 @@ void KukriScript3D::start() {
         materialColor = r->material.color;
         r->material.color = {materialColor.r, materialColor.g, materialColor.b, 1};
     }
-    blackParent = engine().find("BlackPlayer");
-    whiteParent = engine().find("WhitePlayer");
+    blackParent = engine().find(kBlackTrayName);
+    whiteParent = engine().find(kWhiteTrayName);
 }
 
 void KukriScript3D::update() {
     const float dt = float(engine().time().deltaTime);
     // Rolling sound.
-    if (TemporaryGameVars::isSoundPlay && rb && audioSource.size() > 1) {
-        float v = rb->velocity().magnitude();
-        AudioSource* roll = audioSource[1];
-        if (v > 0.5f) {
-            roll->setVolume(v * dt * 0.3f);
-            if (!roll->isPlaying()) roll->play();
-        } else if (roll->isPlaying()) {
-            roll->stop();
-        }
-    }
+    if (rb && audioSource.size() > 1) AudioManager::slide(*audioSource[1], rb->velocity().magnitude(), dt);
     // Return glide.
     if (!isSet) {
         object().setLocalEulerAngles({0, 0, 0});
@@ -84,7 +71,7 @@ void KukriScript3D::update() {
 void KukriScript3D::beforePhysicsStep() {
     if (!rb) return;
     uint32_t c = rb->constraints();
-    bool fast = rb->velocity().sqrMagnitude() >= 0.09f;
+    bool fast = rb->velocity().sqrMagnitude() >= rules::kFastManSquared;
     uint32_t want = fast ? (c | Constraints::FreezeRotation) : (c & ~uint32_t(Constraints::FreezeRotation));
     if (want != c) rb->setConstraints(want);
 }
@@ -96,11 +83,11 @@ void KukriScript3D::endGlide() {
     disable = false;
     if (gm) gm->nikleliKukrio.push_back(&object());
     const std::string& n = object().name;
-    if (gm && (n == "White" || n == "Black")) {
+    if (gm && isManName(n)) {
         if (!TemporaryGameVars::isPlayWithScore) {
-            Object* anchor = n == "White" ? whiteParent : blackParent;
+            Object* anchor = n == kWhiteName ? whiteParent : blackParent;
             if (anchor) object().setPosition(anchor->position());
-            (n == "White" ? gm->WhiteCarrommen : gm->BlackCarrommen).push_back(&object());
+            (n == kWhiteName ? gm->WhiteCarrommen : gm->BlackCarrommen).push_back(&object());
         } else if (Global::KukriKonathiNikli == "Player1") {
             if (whiteParent) object().setPosition(whiteParent->position());
             gm->Player1Carrommen.push_back(&object());
@@ -114,7 +101,7 @@ void KukriScript3D::endGlide() {
         }
     }
     object().setActive(false);
-    if (gm && object().tag == "Queen") {
+    if (gm && object().tag == kQueenTag) {
         if (Global::QueenKonathiThiNikli == "down" && gm->QueenOfPlayerW)
             gm->QueenOfPlayerW->object().setActive(true);
         if (Global::QueenKonathiThiNikli == "up" && gm->QueenOfPlayerB)
@@ -128,10 +115,10 @@ void KukriScript3D::DisableKukri() {
     const std::string& n = object().name;
     AudioManager* am = AudioManager::instance;
     GameManager3D* gm = GameManager3D::instance;
-    if (n == "White" || n == "Black") {
+    if (isManName(n)) {
         Object* anchor = nullptr;
         if (!TemporaryGameVars::isPlayWithScore) {
-            anchor = n == "Black" ? blackParent : whiteParent;
+            anchor = n == kBlackName ? blackParent : whiteParent;
         } else if (Global::KukriKonathiNikli == "Player2") {
             anchor = blackParent;
             Log::line("end position is player2");
@@ -141,7 +128,7 @@ void KukriScript3D::DisableKukri() {
         }
         if (anchor) endPosition = anchor->position();
         if (!audioSource.empty() && am) audioSource[0]->clip = am->sfx_puck_addToPuckCounter;
-    } else if (n == "Queen") {
+    } else if (n == kQueenName) {
         if (!audioSource.empty() && am) audioSource[0]->clip = am->sfx_queen_addToPuckCounter;
         Image* marker = nullptr;
         if (gm && Global::QueenKonathiThiNikli == "down") marker = gm->QueenOfPlayerW;
@@ -160,17 +147,16 @@ void KukriScript3D::callDisable() {
     if (!audioSource.empty()) audioSource[0]->setVolume(1);
     if (AudioManager* am = AudioManager::instance) {
         const std::string& n = object().name;
-        if (n == "White" || n == "Black")
-            AudioManager::playWithoutRestart(am->sfx_puck_addToPuckCounterId, 1);
-        if (n == "Queen") AudioManager::playWithoutRestart(am->sfx_queen_addToPuckCounterId, 1);
+        if (isManName(n)) AudioManager::playWithoutRestart(am->sfx_puck_addToPuckCounterId, 1);
+        if (n == kQueenName) AudioManager::playWithoutRestart(am->sfx_queen_addToPuckCounterId, 1);
     }
 }
 
 void KukriScript3D::EnableKukri() {
     const std::string& n = object().name;
-    if (n == "Black" && blackParent) object().setPosition(blackParent->position());
-    if (n == "White" && whiteParent) object().setPosition(whiteParent->position());
-    if (n == "Queen") {
+    if (n == kBlackName && blackParent) object().setPosition(blackParent->position());
+    if (n == kWhiteName && whiteParent) object().setPosition(whiteParent->position());
+    if (n == kQueenName) {
         AudioManager* am = AudioManager::instance;
         GameManager3D* gm = GameManager3D::instance;
         if (!audioSource.empty() && am) audioSource[0]->clip = am->sfx_queen_cover_fail;
@@ -195,17 +181,17 @@ void KukriScript3D::onCollisionEnter(const Collision& c) {
     int id = -1;
     float gate = 0;
     bool gated = true;
-    if (tag == "Carrommen" || tag == "Queen") {
+    if (isPieceTag(tag)) {
         speed = c.body ? c.body->velocity().magnitude() : 0;
         clip = am->sfx_puck_hits_puck_1;
         id = am->sfx_puck_hits_puck_1Id;
         gate = 0.05f;
-    } else if (tag == "Player") {
+    } else if (tag == kStrikerTag) {
         speed = c.body ? c.body->velocity().magnitude() : 0;
         clip = am->sfx_striker_hits_puck_1;
         id = am->sfx_striker_hits_puck_1Id;
         gate = 0.05f;
-    } else if (tag == "boundry") {
+    } else if (tag == kRimTag) {
         speed = rb ? rb->velocity().magnitude() : 0;
         clip = am->sfx_puck_hits_edge_1;
         id = am->sfx_puck_hits_edge_1Id;
@@ -229,12 +215,12 @@ void KukriScript3D::onCollisionEnter(const Collision& c) {
 }
 
 void KukriScript3D::onTriggerEnter(Collider& other) {
-    if (other.object().tag == "Pocket" && rb) rb->setVelocity(rb->velocity() * 0.5f);
+    if (other.object().tag == kPocketTag && rb) rb->setVelocity(rb->velocity() * 0.5f);
 }
 
 void KukriCheck3D::onTriggerEnter(Collider& other) {
     const std::string& tag = other.object().tag;
-    if (tag == "Carrommen" || tag == "Queen") {
+    if (isPieceTag(tag)) {
         objs.push_back(&other.object());
         isEmpty = false;
     }
@@ -242,7 +228,7 @@ void KukriCheck3D::onTriggerEnter(Collider& other) {
 
 void KukriCheck3D::onTriggerExit(Collider& other) {
     const std::string& tag = other.object().tag;
-    if (tag == "Carrommen" || tag == "Queen") {
+    if (isPieceTag(tag)) {
         auto it = std::find(objs.begin(), objs.end(), &other.object());
         if (it != objs.end()) objs.erase(it);
     }

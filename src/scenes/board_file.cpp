@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "match/match_rules.h"
 #include "scenes/board_feel.h"
 #include "scenes/match_builders.h"
 
@@ -48,15 +49,15 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
         if (w.empty()) continue;
         BoardItem item;
         item.line = lineNo;
-        if (w[0] == "White" || w[0] == "Black" || w[0] == "Queen") {
+        if (w[0] == kWhiteName || w[0] == kBlackName || w[0] == kQueenName) {
             if (w.size() != 3) return fail(w[0] + " takes X and Z");
             double x, z;
             if (!number(w[1], x) || !number(w[2], z)) return fail("bad position '" + w[1] + " " + w[2] + "'");
             if (std::fabs(x) > limit || std::fabs(z) > limit)
                 return fail("position outside the board's playing surface (|x| and |z| at most " +
                             std::to_string(limit).substr(0, 4) + ")");
-            int i = w[0] == "White" ? 0 : w[0] == "Black" ? 1 : 2;
-            int max = i == 2 ? 1 : 9;
+            int i = w[0] == kWhiteName ? 0 : w[0] == kBlackName ? 1 : 2;
+            int max = i == 2 ? 1 : rules::kMenPerColour;
             if (++placed[i] > max)
                 return fail("there are only " + std::to_string(max) + " " + w[0] + " pieces");
             item.kind = BoardItem::Place;
@@ -66,7 +67,7 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
         } else if (w[0] == "tray") {
             size_t at = 1;
             if (w.size() == 4 && (w[1] == "Player1" || w[1] == "Player2")) item.player = w[at++];
-            if (w.size() != at + 2 || (w[at] != "White" && w[at] != "Black"))
+            if (w.size() != at + 2 || (w[at] != kWhiteName && w[at] != kBlackName))
                 return fail("expected 'tray White N', 'tray Black N' or 'tray Player1 White N'");
             item.name = w[at];
             double n;
@@ -74,15 +75,15 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
                 return fail("bad count '" + w[at + 1] + "'");
             item.kind = BoardItem::Tray;
             item.count = int(n);
-            int i = item.name == "White" ? 0 : 1;
+            int i = item.name == kWhiteName ? 0 : 1;
             trays[i] += item.count;
         } else {
             return fail("unknown item '" + w[0] + "'");
         }
         for (int i = 0; i < 2; ++i)
-            if (placed[i] + trays[i] > 9)
-                return fail("more than 9 " + std::string(i == 0 ? "White" : "Black") +
-                            " men placed and in trays");
+            if (placed[i] + trays[i] > rules::kMenPerColour)
+                return fail("more than " + std::to_string(rules::kMenPerColour) + " " +
+                            std::string(i == 0 ? kWhiteName : kBlackName) + " men placed and in trays");
         items.push_back(item);
     }
     return checkPlaces(placed, trays, fileName, error);
@@ -103,11 +104,11 @@ bool BoardFile::checkPlaces(const int placed[3], const int trays[2], const std::
         if (it.kind == BoardItem::Place) discs.push_back({it.name, it.x, it.z, it.line});
     std::vector<Vec3> opening = match_scene::rosette();
     for (int colour = 0; colour < 2; ++colour)
-        for (int k = placed[colour] + trays[colour]; k < 9; ++k) {
+        for (int k = placed[colour] + trays[colour]; k < rules::kMenPerColour; ++k) {
             Vec3 p = opening[size_t(2 * k + colour)];
-            discs.push_back({colour == 0 ? "White" : "Black", p.x, p.z, 0});
+            discs.push_back({colour == 0 ? kWhiteName : kBlackName, p.x, p.z, 0});
         }
-    if (placed[2] == 0) discs.push_back({"Queen", 0, 0, 0});
+    if (placed[2] == 0) discs.push_back({kQueenName, 0, 0, 0});
     auto at = [](const Disc& d) {
         char b[64];
         std::snprintf(b, sizeof b, "%s at %g %g", d.name.c_str(), double(d.x), double(d.z));

@@ -5,6 +5,7 @@
 #include "match/game_manager_3d.h"
 #include "match/goal_controller_3d.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/camera.h"
@@ -85,7 +86,7 @@ void buildBoard(Engine& e) {
 
     for (int side = 0; side < 4; ++side) {
         Object& rim = e.create("Rim");
-        rim.tag = "boundry";
+        rim.tag = kRimTag;
         rim.layer = ml::kRimLayer;
         float c = bf::kBoardHalf + bf::kRimThickness * 0.5f;
         float len = bf::kBoardHalf + bf::kRimThickness;
@@ -110,7 +111,7 @@ void buildBoard(Engine& e) {
         hole.add<AudioSource>().playOnAwake = false;
         hole.add<GoalController3D>();
         Object& mouth = e.create("Pocket opening");
-        mouth.tag = "Pocket";
+        mouth.tag = kPocketTag;
         mouth.layer = ml::kPocketLayer;
         mouth.setPosition({x, bf::kPocketOpeningY, z});
         mouth.add<CylinderCollider>(bf::kPocketOpeningRadius, bf::kPocketOpeningHeight).setTrigger(true);
@@ -133,14 +134,15 @@ void buildPieces(Engine& e, GameManager3D& gm, const Camera& cam) {
     std::vector<Vec3> at = rosette();
     for (int i = 0; i < 18; ++i) {
         bool white = i % 2 == 0;
-        piece(e, white ? "White" : "Black", "Carrommen", at[i], white ? "Texture/p_2" : "Texture/p_1");
+        piece(e, white ? kWhiteName : kBlackName, kCarromManTag, at[i],
+              white ? "Texture/p_2" : "Texture/p_1");
     }
-    piece(e, "Queen", "Queen", onBoard(0, 0), "Texture/queen");
+    piece(e, kQueenName, kQueenTag, onBoard(0, 0), "Texture/queen");
 
-    Object& whiteTray = e.create("WhitePlayer");
+    Object& whiteTray = e.create(kWhiteTrayName);
     Vec3 wt = cam.referenceToWorld(ml::kTray1);
     whiteTray.setPosition({wt.x, ml::kTrayHeight, wt.z});
-    Object& blackTray = e.create("BlackPlayer");
+    Object& blackTray = e.create(kBlackTrayName);
     Vec3 bt = cam.referenceToWorld(ml::kTray2);
     blackTray.setPosition({bt.x, ml::kTrayHeight, bt.z});
 }

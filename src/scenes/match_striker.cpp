@@ -1,5 +1,6 @@
 // The match's striker: the disc, its places on the baselines, the two display strikers of the
 // hand-over, the placement sliders and the aim (ring, power circle and arrow, trajectory dots).
+#include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/renderer.h"
@@ -69,7 +70,7 @@ void buildAim(Engine& e, Object& hud, StikerControllerFor23D& sc) {
 }  // namespace
 
 StikerControllerFor23D& buildStriker(Engine& e, Object& hud) {
-    Object& striker = disc(e, "Striker", "Player", onBoard(0, -ml::kBaselineZ), "Texture/s_1",
+    Object& striker = disc(e, "Striker", kStrikerTag, onBoard(0, -ml::kBaselineZ), "Texture/s_1",
                            {bf::kStrikerRadius, bf::kStrikerMass, bf::kStrikerLinearDrag,
                             bf::kStrikerFriction, bf::kStrikerRestitution, ml::kStrikerOrder});
     // A trigger while it is placed, so that it notices the pieces it overlaps.

@@ -5,6 +5,7 @@
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_rules.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
@@ -37,14 +38,14 @@ void BoardSetup::start() {
         for (int i = 0; i < it.count; ++i) {
             Object* o = next(it.name);
             if (!o) break;
-            bool p2 = score ? it.player == "Player2" : it.name == "Black";
-            Object* anchor = engine().find(p2 ? "BlackPlayer" : "WhitePlayer");
+            bool p2 = score ? it.player == "Player2" : it.name == kBlackName;
+            Object* anchor = engine().find(p2 ? kBlackTrayName : kWhiteTrayName);
             if (anchor) o->setPosition(anchor->position());
             if (auto* c = o->get<Collider>()) c->setEnabled(false);
             std::erase(gm->AllCarrommen, o);
-            int value = it.name == "White" ? 200 : 100;
+            int value = rules::pointsOf(it.name);
             if (!score) {
-                (it.name == "White" ? gm->WhiteCarrommen : gm->BlackCarrommen).push_back(o);
+                (it.name == kWhiteName ? gm->WhiteCarrommen : gm->BlackCarrommen).push_back(o);
             } else if (p2) {
                 gm->Player2Carrommen.push_back(o);
                 gm->player2Score += value;
@@ -126,7 +127,7 @@ std::string matchStateJson(Engine& engine) {
     j += "  \"pieces\": [";
     first = true;
     for (Object* o : engine.sceneOrder()) {
-        if (o->tag != "Carrommen" && o->tag != "Queen") continue;
+        if (!isPieceTag(o->tag)) continue;
         Vec3 p = o->position();
         j += std::string(first ? "\n" : ",\n") + "    {\"name\": " + str(o->name) + ", \"x\": " + num(p.x) +
              ", \"z\": " + num(p.z) + ", \"state\": " + str(pieceState(*o)) + "}";

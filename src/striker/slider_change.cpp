@@ -16,9 +16,7 @@ void sliderChange::start() {
     audioSource = object().get<AudioSource>();
     slider_ = object().get<Slider>();
     if (audioSource) {
-        audioSource->clip = AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
-        audioSource->playOnAwake = false;
-        audioSource->loop = true;
+        AudioManager::setUpSlidingLoop(*audioSource);
         audioSource->setVolume(0.1f);
     }
 }

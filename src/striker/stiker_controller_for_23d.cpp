@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
+#include "match/match_rules.h"
 #include "match/match_tally.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -55,12 +56,7 @@ void StikerControllerFor23D::start() {
     }
     audioSource = object().getAll<AudioSource>();
     if (audioSource.size() > 0) audioSource[0]->playOnAwake = false;
-    if (audioSource.size() > 1) {
-        audioSource[1]->clip =
-            AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
-        audioSource[1]->playOnAwake = false;
-        audioSource[1]->loop = true;
-    }
+    if (audioSource.size() > 1) AudioManager::setUpSlidingLoop(*audioSource[1]);
     timeplay = totalTime;
     if (!InstanceFor23D) InstanceFor23D = this;
     rb = object().get<RigidBody>();
@@ -119,7 +115,7 @@ void StikerControllerFor23D::MouseButtonProcess(Vec3 CurrPos) {
     if (!isTouched) return;
     Vec3 pull = startTouchPos - CurrPos;
     SetTrajectoryPoints(object().position(), pull);
-    if (forcePos.sqrMagnitude() < 0.15f) {
+    if (forcePos.sqrMagnitude() < rules::kShotPullSquared) {
         if (rotateScript3D && !rotateScript3D->isRotate) rotateScript3D->EnableRotate();
         hideDots();
     } else if (rotateScript3D && rotateScript3D->isRotate) {
@@ -129,10 +125,10 @@ void StikerControllerFor23D::MouseButtonProcess(Vec3 CurrPos) {
 
 void StikerControllerFor23D::SetTrajectoryPoints(Vec3 posStart, Vec3 direction) {
     forcePos = calculatForce(direction);
-    float theta = std::atan2(direction.z, direction.x) * 57.29578f;
+    float theta = std::atan2(direction.z, direction.x) * kRad2Deg;
     if (Arrow) Arrow->setLocalEulerAngles({0, 0, theta - 90});
     float c = 0;
-    float rad = theta * 0.017453292f;
+    float rad = theta * kDeg2Rad;
     for (Object* dot : dots) {
         c += 0.1f;
         dot->setPosition({posStart.x + 3 * c * std::cos(rad), 1.2f, posStart.z + 3 * c * std::sin(rad)});
@@ -147,7 +143,7 @@ Vec3 StikerControllerFor23D::calculatForce(Vec3 direction) {
     float m = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     float theta = std::atan2(direction.z, direction.x);
     m = clampf(m, 0, 2);
-    float t = theta * 57.29578f * 0.017453292f;
+    float t = theta * kRad2Deg * kDeg2Rad;
     return {m * std::cos(t), 0, m * std::sin(t)};
 }
 
@@ -155,7 +151,7 @@ void StikerControllerFor23D::MouseButtonUpProcess() {
     releaseAllKukri();
     if (!isTouched) return;
     isAllKukriStop = false;
-    if (forcePos.sqrMagnitude() > 0.15f) {
+    if (forcePos.sqrMagnitude() > rules::kShotPullSquared) {
         if (GameManager3D::instance) GameManager3D::instance->AllCarrommenUnFreeze();
         ++MatchTally::shots;
         forcePos = forcePos / 0.017f;

@@ -103,6 +103,7 @@ class StikerControllerFor23D : public Behaviour {
     void beginResolution();
     void hideDots();
     void removeQueenEntry(bool logFound, const char* mark);
+    void returnQueen();
     RawImage* handleImage(Slider* s) const;
     bool resolutionPending_ = false;
     // Every piece the placed striker overlaps now; it may be grabbed only while this is empty.

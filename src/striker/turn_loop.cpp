@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
+#include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -23,16 +24,7 @@ void StikerControllerFor23D::update() {
     GameManager3D* gm = GameManager3D::instance;
 
     // 1. Sliding sound.
-    if (TemporaryGameVars::isSoundPlay && rb && audioSource.size() > 1) {
-        float v = rb->velocity().magnitude();
-        AudioSource* slide = audioSource[1];
-        if (v > 0.5f) {
-            slide->setVolume(v * dt * 0.3f);
-            if (!slide->isPlaying()) slide->play();
-        } else if (slide->isPlaying()) {
-            slide->stop();
-        }
-    }
+    if (rb && audioSource.size() > 1) AudioManager::slide(*audioSource[1], rb->velocity().magnitude(), dt);
 
     // 2. Turn clock.
     if (isStrikerSet) {
@@ -71,7 +63,7 @@ void StikerControllerFor23D::update() {
 
     // 3. Rest (a slowing striker's rotation is freed before each physics step, below).
     float s = rb ? rb->velocity().sqrMagnitude() : 0;
-    if (double(s) < 0.015) {
+    if (double(s) < rules::kRestSpeedSquared) {
         if (!isStrikerSet) {
             if (isAllKukriStop) {
                 issetDir = true;
@@ -81,7 +73,8 @@ void StikerControllerFor23D::update() {
                 size_t resting = 0;
                 for (Object* o : gm->AllCarrommen) {
                     RigidBody* body = o->get<RigidBody>();
-                    if (!body || double(body->velocity().sqrMagnitude()) < 0.015) ++resting;
+                    if (!body || double(body->velocity().sqrMagnitude()) < rules::kRestSpeedSquared)
+                        ++resting;
                 }
                 if (resting == gm->AllCarrommen.size()) isAllKukriStop = true;
             }
@@ -112,7 +105,8 @@ void StikerControllerFor23D::update() {
 void StikerControllerFor23D::beforePhysicsStep() {
     if (!rb) return;
     float s = rb->velocity().sqrMagnitude();
-    if (double(s) >= 0.015 && double(s) < 0.07) rb->setConstraints(Constraints::None);
+    if (double(s) >= rules::kRestSpeedSquared && double(s) < rules::kSlowStrikerSquared)
+        rb->setConstraints(Constraints::None);
 }
 
 void StikerControllerFor23D::Example() {
@@ -171,7 +165,7 @@ void StikerControllerFor23D::stopStriker() {
 
 void StikerControllerFor23D::onTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (o.tag == "Carrommen" || o.tag == "Queen") {
+    if (isPieceTag(o.tag)) {
         if (std::find(overlapped_.begin(), overlapped_.end(), &o) == overlapped_.end())
             overlapped_.push_back(&o);
         if (isStrikerSet) {
@@ -179,12 +173,12 @@ void StikerControllerFor23D::onTriggerEnter(Collider& other) {
             Triggerobj = &o;
         }
     }
-    if (o.tag == "Pocket" && rb && rb->velocity().magnitude() > 20) rb->setVelocity(rb->velocity() * 0.3f);
+    if (o.tag == kPocketTag && rb && rb->velocity().magnitude() > 20) rb->setVelocity(rb->velocity() * 0.3f);
 }
 
 void StikerControllerFor23D::onTriggerExit(Collider& other) {
     Object& o = other.object();
-    if (o.tag != "Carrommen" && o.tag != "Queen") return;
+    if (!isPieceTag(o.tag)) return;
     std::erase(overlapped_, &o);
     // Only when it has left every piece: leaving the last one entered is not enough.
     if (isStrikerSet && overlapped_.empty() && rotateScript3D) rotateScript3D->CanHit = true;
@@ -196,11 +190,11 @@ void StikerControllerFor23D::onCollisionEnter(const Collision& c) {
     const std::string& tag = c.other->tag;
     AudioSource* fx = audioSource[0];
     int id;
-    if (tag == "Carrommen" || tag == "Queen") {
+    if (isPieceTag(tag)) {
         fx->setVolume((c.body ? c.body->velocity().magnitude() : 0) * float(engine().time().deltaTime) * 2);
         if (!(fx->volume() > 0.005f) || !TemporaryGameVars::isSoundPlay) return;
         id = am->sfx_striker_hits_puck_1Id;
-    } else if (tag == "boundry") {
+    } else if (tag == kRimTag) {
         fx->setVolume((rb ? rb->velocity().magnitude() : 0) * float(engine().time().deltaTime) * 2);
         if (!TemporaryGameVars::isSoundPlay) return;
         id = am->sfx_puck_hits_edge_1Id;

@@ -2,6 +2,7 @@
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_rules.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -15,10 +16,18 @@ namespace irorov {
 
 void StikerControllerFor23D::removeQueenEntry(bool logFound, const char* mark) {
     auto& list = Global::SameTimePocketedPicesList;
-    auto it = std::find_if(list.begin(), list.end(), [](Object* o) { return o->name == "Queen"; });
+    auto it = std::find_if(list.begin(), list.end(), [](Object* o) { return o->name == kQueenName; });
     if (it == list.end()) return;
     list.erase(it);
     if (logFound) Log::line(mark);
+}
+
+// The queen goes back to the board and no cover is due.
+void StikerControllerFor23D::returnQueen() {
+    GameManager3D* gm = GameManager3D::instance;
+    gm->isQueenCovChance = false;
+    gm->isQueennikli = false;
+    gm->QueenMuko();
 }
 
 void StikerControllerFor23D::handOver(Direction next) {
@@ -86,18 +95,14 @@ void StikerControllerFor23D::SetStrikeDirection() {
     }
     // 3. Failed cover.
     if (!gm->isQueenCoved && gm->isQueenCovChance && !Global::isFaul) {
-        gm->isQueenCovChance = false;
-        gm->isQueennikli = false;
-        gm->QueenMuko();
+        returnQueen();
         removeQueenEntry(false, "");
         keep = false;
     }
     // 4. Queen off the board, not covered.
     if (gm->isQueennikli && !gm->isQueenCoved) {
         if (ownTray.empty()) {
-            gm->isQueenCovChance = false;
-            gm->isQueennikli = false;
-            gm->QueenMuko();
+            returnQueen();
             removeQueenEntry(false, "");
             keep = false;
         } else {
@@ -110,10 +115,8 @@ void StikerControllerFor23D::SetStrikeDirection() {
         Global::isFaul = false;
         ownMuko();
         for (Object* o : Global::SameTimePocketedPicesList) {
-            if (o->name == "Queen") {
-                gm->isQueenCovChance = false;
-                gm->isQueennikli = false;
-                gm->QueenMuko();
+            if (o->name == kQueenName) {
+                returnQueen();
             } else {
                 ownMuko();
             }
@@ -122,11 +125,11 @@ void StikerControllerFor23D::SetStrikeDirection() {
     }
     // 6. Early clearance.
     if (!gm->isQueennikli && !gm->isQueenCoved) {
-        if (gm->WhiteCarrommen.size() >= 9) {
+        if (gm->WhiteCarrommen.size() >= size_t(rules::kMenPerColour)) {
             gm->WhiteMuko();
             gm->WhiteMuko();
         }
-        if (gm->BlackCarrommen.size() >= 9) {
+        if (gm->BlackCarrommen.size() >= size_t(rules::kMenPerColour)) {
             gm->BlackMuko();
             gm->BlackMuko();
         }
@@ -150,9 +153,7 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
     auto ownMuko = [&] { p1 ? gm->player1nikukriMuko() : gm->player2nikukriMuko(); };
     auto queenBack = [&](bool logFound, const char* mark) {
         Log::line("Queen fari thi mukva ni");
-        gm->isQueenCovChance = false;
-        gm->isQueennikli = false;
-        gm->QueenMuko();
+        returnQueen();
         removeQueenEntry(logFound, mark);
     };
 
@@ -166,7 +167,7 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
                 Log::line("5");
                 gm->isQueenCoved = true;
                 gm->isQueenCovChance = false;
-                int value = 500;
+                int value = rules::kQueenPoints;
                 if (gm->queen)
                     if (auto* k = gm->queen->get<KukriScript3D>()) value = k->KukriScoreValue;
                 if (!p1) {
@@ -215,12 +216,10 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
         change = true;
         ownMuko();
         for (Object* o : Global::SameTimePocketedPicesList) {
-            if (o->name == "Queen") {
+            if (o->name == kQueenName) {
                 Log::line("14");
                 Log::line("Queen fari thi mukva ni");
-                gm->isQueenCovChance = false;
-                gm->isQueennikli = false;
-                gm->QueenMuko();
+                returnQueen();
             } else {
                 Log::line("15");
                 ownMuko();
