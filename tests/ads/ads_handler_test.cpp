@@ -1,7 +1,10 @@
 // The ad mediator and both adapters against the offline networks, in the shipped start-up scene.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -13,6 +16,8 @@
 #include "platform/device/toast.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/texture.h"
 #include "platform/ui/gui.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
@@ -38,6 +43,8 @@ class Ads {
         TemporaryGameVars::resetForTests();
         ScreenFaderSingleton::resetForTests();
         DisplayMetricsAndroid::resetForTests();
+        Activity::current()->waitForUiThread();
+        Toast::clearForTests();
         h_ = std::make_unique<Headless>(true, s);
         std::string err;
         EXPECT_TRUE(setupGame(h_->engine(), GameSetup{"count", "", "", true}, err)) << err;
@@ -406,6 +413,39 @@ TEST(Toast, ShownOnTheUiThread) {
     EXPECT_EQ(Toast::takeShown(), (std::vector<std::string>{"Sound off", "Sound on"}));
     EXPECT_EQ(a.count("Running on UI thread"), 2);
     EXPECT_EQ(a.ads().toastString, "Sound on");
+}
+
+// Drawn over the game near the bottom, one toast after the other, each for about 2 s.
+TEST(Toast, DrawnOverTheGameForAShortTime) {
+    Ads a(answers(Off, Off));
+    RenderSystem& rs = *a.h().engine().system<RenderSystem>();
+    auto region = [&] {  // where the toast goes, in the headless frame's pixels
+        std::string file = ::testing::TempDir() + "irorov_toast_" + std::to_string(::getpid()) + ".png";
+        rs.captureAt(a.h().engine().time().time, file);
+        a.h().frames(1);
+        int w = 0, h = 0;
+        std::vector<uint32_t> px;
+        std::string err;
+        EXPECT_TRUE(readPng(file, w, h, px, err)) << err;
+        std::remove(file.c_str());
+        std::vector<uint32_t> out;
+        for (int y = 1030; y < 1090 && y < h; ++y)
+            for (int x = 260; x < 460 && x < w; ++x) out.push_back(px[size_t(y) * w + x]);
+        return out;
+    };
+    auto changed = [](const std::vector<uint32_t>& p, const std::vector<uint32_t>& q) {
+        size_t n = 0;
+        for (size_t i = 0; i < p.size() && i < q.size(); ++i) n += p[i] != q[i];
+        return n;
+    };
+    std::vector<uint32_t> before = region();
+    ASSERT_FALSE(before.empty());
+    a.ads().showToastOnUiThread("Sound off");
+    Activity::current()->waitForUiThread();
+    a.h().seconds(0.5);
+    EXPECT_GT(changed(region(), before), before.size() / 2);
+    a.h().seconds(2);
+    EXPECT_EQ(changed(region(), before), 0u);
 }
 
 }  // namespace

@@ -164,6 +164,12 @@ std::vector<std::string> Toast::takeShown() {
     return out;
 }
 
+void Toast::clearForTests() {
+    std::lock_guard<std::mutex> lock(queue().mutex);
+    queue().pending.clear();
+    queue().record.clear();
+}
+
 void installToasts(Engine& engine) {
     engine.addSystem(std::make_unique<ToastLayer>());
 }

@@ -52,6 +52,8 @@ class Toast {
 
     // The main thread's side: toasts shown since the last call, and drawing.
     static std::vector<std::string> takeShown();
+    // Forgets toasts not yet drawn (tests start from an empty screen).
+    static void clearForTests();
     static double seconds(int duration) { return duration == LENGTH_LONG ? 3.5 : 2.0; }
 
   private:
