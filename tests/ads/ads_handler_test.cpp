@@ -438,6 +438,7 @@ TEST(Toast, DrawnOverTheGameForAShortTime) {
         for (size_t i = 0; i < p.size() && i < q.size(); ++i) n += p[i] != q[i];
         return n;
     };
+    a.wait(1);  // the title card has settled
     std::vector<uint32_t> before = region();
     ASSERT_FALSE(before.empty());
     a.ads().showToastOnUiThread("Sound off");
