@@ -361,6 +361,37 @@ TEST(Keyboard, TabMovesAVisibleFocusAndEnterPressesIt) {
     EXPECT_EQ(s.scene(), "Play_screen");
 }
 
+TEST(Keyboard, ArrowsMoveToTheNearestButtonOnTheirSide) {
+    Screens s("home_screen");
+    UiSystem& ui = *s.engine().system<UiSystem>();
+    auto arrow = [&](char k) {
+        s.input().push({InputKind::Arrow, {}, k});
+        s.h().frames(1);
+        return ui.focused() ? ui.focused()->object().name : std::string();
+    };
+    EXPECT_EQ(arrow('D'), "PlayWithRobot");  // the first arrow shows where the focus starts
+    EXPECT_EQ(arrow('D'), "PlayWithLocalPlayer");
+    EXPECT_EQ(arrow('D'), "PlayWithScore");
+    EXPECT_EQ(arrow('D'), "Setting");
+    EXPECT_EQ(arrow('R'), "Info");
+    EXPECT_EQ(arrow('R'), "Info");  // nothing further right
+    EXPECT_EQ(arrow('U'), "PlayWithScore");
+
+    // Down the customisation screen into its grid, across and down a row, and pick.
+    s.engine().loadSceneNow("modification_screen");
+    s.h().frames(1);
+    EXPECT_EQ(arrow('D'), "Back");
+    EXPECT_EQ(arrow('D'), "StrikerTab");
+    EXPECT_EQ(arrow('D'), "Player1");
+    arrow('D');
+    EXPECT_EQ(&ui.focused()->object(), &cell(0));
+    arrow('R');
+    arrow('D');
+    EXPECT_EQ(&ui.focused()->object(), &cell(4));
+    s.key(InputKind::Submit);
+    EXPECT_EQ(TemporaryGameVars::Player1Striker->name(), "s_5");
+}
+
 TEST(Launch, HappensOncePerProcessEvenWhenTheStartUpSceneComesBack) {
     Screens s("startup");
     s.h().seconds(4.2);

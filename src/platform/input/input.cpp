@@ -6,6 +6,7 @@ void Input::readInput(Engine& engine) {
     if (beforeRead) beforeRead(engine, *this);
     pressed_ = released_ = back_ = consumed_ = submit_ = false;
     focusStep_ = 0;
+    focusDirection_ = {};
     keys_.clear();
     // A press and its release in the same batch: the release waits one frame, so that the
     // press is seen with the pointer down.
@@ -58,6 +59,10 @@ void Input::readInput(Engine& engine) {
                 break;
             case InputKind::Key:
                 keys_ += e.key;
+                break;
+            case InputKind::Arrow:
+                focusDirection_.x += e.key == 'R' ? 1.0f : e.key == 'L' ? -1.0f : 0.0f;
+                focusDirection_.y += e.key == 'D' ? 1.0f : e.key == 'U' ? -1.0f : 0.0f;
                 break;
         }
     }

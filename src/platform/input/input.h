@@ -11,15 +11,15 @@
 
 namespace irorov {
 
-// Next and Previous move the button focus (Tab, arrows); Submit presses the focused button (Enter); Key is a
-// letter key.
-enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key };
+// Next and Previous move the button focus in order (Tab), Arrow towards a side (key 'U', 'D', 'L'
+// or 'R'); Submit presses the focused button (Enter); Key is a letter key.
+enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key, Arrow };
 
 // One raw event in window pixels (the backend's or the script's).
 struct InputEvent {
     InputKind kind;
     Vec2 screen{};
-    char key = 0;  // Key: a lower-case letter
+    char key = 0;  // Key: a lower-case letter; Arrow: U, D, L or R
 };
 
 class Input : public EngineSystem {
@@ -35,6 +35,8 @@ class Input : public EngineSystem {
     bool backPressed() const { return back_; }
     // The focus moves this frame: +1 forward, -1 back, 0 not at all.
     int focusStep() const { return focusStep_; }
+    // The arrows pressed this frame, in reference pixels' directions (x right, y down).
+    Vec2 focusDirection() const { return focusDirection_; }
     bool submitPressed() const { return submit_; }
     // The letter key `c` (lower case) went down this frame.
     bool keyPressed(char c) const { return keys_.find(c) != std::string::npos; }
@@ -56,6 +58,7 @@ class Input : public EngineSystem {
     bool pressed_ = false, held_ = false, released_ = false, back_ = false, consumed_ = false;
     bool submit_ = false;
     int focusStep_ = 0;
+    Vec2 focusDirection_{};
     bool releasePending_ = false;
     Vec2 position_{};
     std::string keys_;

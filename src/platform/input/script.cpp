@@ -70,10 +70,12 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         else if (k == "key") {
             if (w.size() != 3) return fail("'key' takes a key name");
             const std::string& key = w[2];
-            if (key == "tab" || key == "down" || key == "right")
+            if (key == "tab")
                 e.kind = ScriptEvent::Next;
-            else if (key == "shift-tab" || key == "up" || key == "left")
+            else if (key == "shift-tab")
                 e.kind = ScriptEvent::Previous;
+            else if (key == "up" || key == "down" || key == "left" || key == "right")
+                e.kind = ScriptEvent::Arrow, e.a = float(std::toupper(static_cast<unsigned char>(key[0])));
             else if (key == "enter")
                 e.kind = ScriptEvent::Submit;
             else if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
@@ -142,6 +144,9 @@ void InputScript::feed(Engine& engine, Input& input) {
             case ScriptEvent::Next:
                 input.push({InputKind::Next, {}});
                 break;
+            case ScriptEvent::Arrow:
+                input.push({InputKind::Arrow, {}, char(e.a)});
+                break;
             case ScriptEvent::Previous:
                 input.push({InputKind::Previous, {}});
                 break;
@@ -202,6 +207,13 @@ void InputRecorder::attach(Input& input) {
                     break;
                 case InputKind::Key:
                     std::fprintf(out_, "%.17g key %c\n", t, e.key);
+                    break;
+                case InputKind::Arrow:
+                    std::fprintf(out_, "%.17g key %s\n", t,
+                                 e.key == 'U'   ? "up"
+                                 : e.key == 'D' ? "down"
+                                 : e.key == 'L' ? "left"
+                                                : "right");
                     break;
             }
         }

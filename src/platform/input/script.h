@@ -15,7 +15,7 @@
 namespace irorov {
 
 struct ScriptEvent {
-    enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit, Key } kind;
+    enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit, Key, Arrow } kind;
     double time = 0;
     float a = 0, b = 0;  // X Z (world), X Y (reference pixels) or the frame time
     int line = 0;

@@ -164,12 +164,16 @@ class WindowVideo : public Video {
                 input.push({(k.mod & KMOD_SHIFT) ? InputKind::Previous : InputKind::Next, {}});
                 break;
             case SDL_SCANCODE_DOWN:
-            case SDL_SCANCODE_RIGHT:
-                input.push({InputKind::Next, {}});
+                input.push({InputKind::Arrow, {}, 'D'});
                 break;
             case SDL_SCANCODE_UP:
+                input.push({InputKind::Arrow, {}, 'U'});
+                break;
             case SDL_SCANCODE_LEFT:
-                input.push({InputKind::Previous, {}});
+                input.push({InputKind::Arrow, {}, 'L'});
+                break;
+            case SDL_SCANCODE_RIGHT:
+                input.push({InputKind::Arrow, {}, 'R'});
                 break;
             case SDL_SCANCODE_RETURN:
             case SDL_SCANCODE_KP_ENTER:

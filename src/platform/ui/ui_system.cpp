@@ -102,13 +102,42 @@ std::vector<Button*> UiSystem::focusable(Engine& engine) const {
     return {};
 }
 
+namespace {
+Vec2 centreOf(Button& b) {
+    return b.object().get<UiRect>()->toWindow({0.5f, 0.5f});
+}
+
+// The button the arrows lead to from `from`: the nearest one on that side, straight lines
+// preferred over diagonals. Null when there is none.
+Button* nextByArrow(const std::vector<Button*>& list, Button& from, Vec2 dir) {
+    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    if (len <= 0) return nullptr;
+    dir = {dir.x / len, dir.y / len};
+    Vec2 at = centreOf(from);
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (Button* b : list) {
+        if (b == &from) continue;
+        Vec2 d = centreOf(*b) - at;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;
+        if (!best || score < bestScore) best = b, bestScore = score;
+    }
+    return best;
+}
+}  // namespace
+
 void UiSystem::readKeys(Engine& engine, Input& in) {
     if (keyPressed_ && --keyPressFrames_ <= 0) {
         keyPressed_->pressed_ = false;
         keyPressed_ = nullptr;
     }
     if (in.pointerPressed()) focusShown_ = false;
-    if (in.focusStep() == 0 && !in.submitPressed()) return;
+    Vec2 arrows = in.focusDirection();
+    bool arrowed = arrows.x != 0 || arrows.y != 0;
+    if (in.focusStep() == 0 && !arrowed && !in.submitPressed()) return;
     std::vector<Button*> list = focusable(engine);
     auto at = std::find(list.begin(), list.end(), focused_);
     if (at == list.end()) focused_ = nullptr;
@@ -118,6 +147,13 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
         // A first key shows the focus where it starts.
         i = focused_ && !focusShown_ ? i : ((i + in.focusStep()) % n + n) % n;
         focused_ = list[size_t(i)];
+        focusShown_ = true;
+    }
+    if (arrowed && !list.empty()) {
+        if (!focused_)
+            focused_ = list.front();
+        else if (focusShown_)
+            if (Button* b = nextByArrow(list, *focused_, arrows)) focused_ = b;
         focusShown_ = true;
     }
     if (in.submitPressed() && focused_) {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the UI each frame: routes the pointer to widgets (after the input read), advances
 // animators and alpha fades, and draws the canvases and the immediate-mode boxes. The keyboard
-// moves a focus over the buttons of the topmost canvas that shows any (Tab, arrows) and presses
+// moves a focus over the buttons of the topmost canvas that shows any (Tab in order, the arrows
+// to the nearest button on their side) and presses
 // the focused one (Enter); the focus is drawn as a bright frame until the pointer is used.
 #include <vector>
 
