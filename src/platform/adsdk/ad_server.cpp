@@ -83,7 +83,7 @@ bool AdServerSettings::apply(const std::string& value, std::string& error) {
 const std::vector<HouseAd>& houseAds() {
     static const std::vector<HouseAd> ads = {
         {"Try the score game", "Every man counts: white 200, black 100, queen 500", "Texture/ui/icon_score"},
-        {"Pick your striker", "Seven strikers and eight sets of men to choose from", "Texture/s_3"},
+        {"Pick your striker", "Nine strikers and eight sets of men to choose from", "Texture/s_3"},
         {"Beat the robot", "One player against the computer", "Texture/ui/icon_robot"},
     };
     return ads;
