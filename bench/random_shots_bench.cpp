@@ -11,7 +11,9 @@
 
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
+#include "match/goal_controller_3d.h"
 #include "match/kukri_script_3d.h"
+#include "match/match_rules.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -40,6 +42,16 @@ float toSegment(Vec3 p, Vec3 a, Vec3 b) {
     float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
     return planeDistance(p, {a.x + t * dx, 0, a.z + t * dz});
 }
+
+// Notes the pocket openings and the holes a piece enters during a shot.
+struct PocketSpy : Behaviour {
+    int braked = 0;
+    bool dropped = false;
+    void onTriggerEnter(Collider& other) override {
+        braked += other.object().tag == kPocketTag;
+        dropped |= other.object().get<GoalController3D>() != nullptr;
+    }
+};
 
 bool gliding(Object& o) {
     auto* k = o.get<KukriScript3D>();
@@ -108,6 +120,9 @@ class Session {
   private:
     void newMatch() {
         engine_->loadSceneNow("Play_screen");
+        spies_.clear();
+        for (Object* o : engine_->sceneOrder())
+            if (isPieceTag(o->tag)) spies_.push_back(&o->add<PocketSpy>());
         for (int i = 0; i < 600 && !(StikerControllerFor23D::InstanceFor23D &&
                                      StikerControllerFor23D::InstanceFor23D->isStrikerSet);
              ++i)
@@ -152,7 +167,18 @@ class Session {
     std::vector<std::pair<Object*, Vec3>> resting_, gliders_;
 
   public:
-    void nextShot() { shovedThisShot = false; }
+    void nextShot() {
+        for (PocketSpy* spy : spies_) {
+            brakings += spy->braked;
+            if (!spy->dropped) brakedNotDropped += spy->braked;
+            spy->braked = 0;
+            spy->dropped = false;
+        }
+        shovedThisShot = false;
+    }
+    long brakings = 0;          // a piece braked by a pocket's opening
+    long brakedNotDropped = 0;  // ... that did not drop in the same shot
+    std::vector<PocketSpy*> spies_;
 };
 
 void BM_RandomShots(benchmark::State& state) {
@@ -171,6 +197,9 @@ void BM_RandomShots(benchmark::State& state) {
     state.counters["glide_frames"] = double(s.glideFrames);
     state.counters["matches"] = double(s.matches);
     state.counters["stuck"] = double(stuck);
+    s.nextShot();
+    state.counters["brakings_per_100_shots"] = 100.0 * double(s.brakings) / double(shots);
+    state.counters["braked_not_dropped_per_100_shots"] = 100.0 * double(s.brakedNotDropped) / double(shots);
     if (GameManager3D* gm = GameManager3D::instance) {
         state.counters["on_board"] = double(gm->AllCarrommen.size());
         state.counters["white_tray"] = double(gm->WhiteCarrommen.size());
