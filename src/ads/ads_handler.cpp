@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ads/display_metrics_android.h"
+#include "platform/adsdk/ad_server.h"
 #include "platform/adsdk/audience_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -53,6 +54,13 @@ void AdsHandler::awake() {
     }
     Instance = this;
     engine().surviveLoads(object());
+    // The command line may overrule the scene's choice of the network asked first.
+    if (AdServer* s = AdServer::current()) {
+        const std::string& first = s->settings.first;
+        if (first == "google") priority = Priority::Google;
+        if (first == "fb") priority = Priority::FaceBook;
+        if (first == "none") priority = Priority::None;
+    }
 }
 
 void AdsHandler::start() {

@@ -27,7 +27,8 @@ std::string usage() {
            "  --mute                 no sound\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --ads fill|fail|slow|off  how the offline ad networks answer (default fill); google=...\n"
-           "                         or fb=... for one network (may repeat)\n";
+           "                         or fb=... for one network (may repeat); first=google|fb|none: the\n"
+           "                         network asked first\n";
 }
 
 const char* version() {

@@ -56,10 +56,12 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
     EXPECT_EQ(o->screenshotFile, "a.png");
     EXPECT_EQ(o->mode, "score");
     EXPECT_EQ(o->ads.google, AdAnswer::Fill);  // both networks fill unless told otherwise
-    o = parseCommandLine({"--ads", "off", "--ads", "google=fail", "--ads", "fb=slow"}, err);
+    o = parseCommandLine({"--ads", "off", "--ads", "google=fail", "--ads", "fb=slow", "--ads", "first=fb"},
+                         err);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->ads.google, AdAnswer::Fail);
     EXPECT_EQ(o->ads.audience, AdAnswer::Slow);
+    EXPECT_EQ(o->ads.first, "fb");
     struct Bad {
         std::vector<std::string> args;
         const char* message;
@@ -73,6 +75,7 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--ads", "maybe"}, "--ads: expected fill, fail, slow or off, got maybe"},
         {{"--ads", "google=later"}, "--ads: expected fill, fail, slow or off, got google=later"},
         {{"--ads", "yahoo=fill"}, "--ads: unknown network yahoo (google or fb)"},
+        {{"--ads", "first=yahoo"}, "--ads: first= takes google, fb or none, got yahoo"},
         {{"--robots", "one"}, "--robots: expected both, got one"},
         {{"--robots", "both", "--mode", "score"}, "--robots both plays the robot mode, not --mode score"},
     };

@@ -64,6 +64,12 @@ bool AdServerSettings::apply(const std::string& value, std::string& error) {
     if (auto eq = value.find('='); eq != std::string::npos) {
         std::string network = value.substr(0, eq);
         how = value.substr(eq + 1);
+        if (network == "first") {
+            if (how != "google" && how != "fb" && how != "none")
+                return error = "--ads: first= takes google, fb or none, got " + how, false;
+            first = how;
+            return true;
+        }
         if (network == "google")
             target = &google;
         else if (network == "fb")

@@ -29,8 +29,10 @@ struct AdServerSettings {
     double interstitialDelay = 1.5;  // game seconds until an interstitial answers
     double slowDelay = 12;           // game seconds for a slow network
     double closeCountdown = 3;       // seconds before an interstitial can be closed
-    // Reads "fill", "fail", "slow", "off", or "google=..." / "fb=..." for one network.
-    // Returns false with a message for anything else.
+    // The network the game should ask first ("google", "fb" or "none"); empty: the game's own choice.
+    std::string first;
+    // Reads "fill", "fail", "slow", "off", or "google=..." / "fb=..." for one network, or
+    // "first=google|fb|none". Returns false with a message for anything else.
     bool apply(const std::string& value, std::string& error);
 };
 
