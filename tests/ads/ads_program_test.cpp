@@ -14,7 +14,8 @@ namespace {
 std::string logOf(const std::string& args) {
     std::string log = ::testing::TempDir() + "irorov_ads_" + std::to_string(::getpid()) + ".log";
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(IROROV_BINARY) +
-                      " --headless --scene home_screen --seconds 3 --log " + log + " " + args + " 2>/dev/null";
+                      " --headless --scene home_screen --seconds 3 --log " + log + " " + args +
+                      " 2>/dev/null";
     int rc = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
     std::ifstream in(log);
