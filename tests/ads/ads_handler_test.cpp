@@ -315,6 +315,31 @@ TEST(Interstitial, ClosingItReloadsBothNetworks) {
     }
 }
 
+// The launch interstitial is Google's or none: it never falls back.
+TEST(Interstitial, TheLaunchOneNeverFallsBack) {
+    Ads a(answers(Fail, Fill));
+    a.wait(2);
+    a.h().clearLog();
+    a.ads().ShowAdmobInterstialAds();
+    EXPECT_EQ(a.server().topInterstitial(), nullptr);
+    EXPECT_EQ(a.h().log(), std::vector<std::string>{"Load google ad"});
+    EXPECT_TRUE(a.ads().fb_AdHendler->isLoaded);  // still there for the next show
+}
+
+// Back from a Google banner's page: the adapter forgets the view, so a removal no longer reaches it.
+TEST(BottomBanner, GooglesClosedEventForgetsTheView) {
+    Ads a(answers(Fill, Fill));
+    a.ads().LoadBannerAds();
+    a.wait(1);
+    ASSERT_EQ(a.banners().size(), 1u);
+    a.server().close(*a.server().onScreen()[0]);
+    EXPECT_TRUE(a.h().logged("HandleOnAdCloseBanner"));
+    EXPECT_FALSE(a.ads().google_AdHendler->isBannerLoad);
+    EXPECT_EQ(a.ads().google_AdHendler->bannerView, nullptr);
+    a.ads().DestoryBannerAds();
+    EXPECT_EQ(a.banners().size(), 1u);
+}
+
 TEST(Interstitial, TakesThePointerAwayFromTheGame) {
     Ads a(answers(Fill, Fill));
     a.wait(2);
