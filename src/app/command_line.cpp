@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -86,6 +87,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--scene") {
             auto v = value("a scene name");
             if (!v) return std::nullopt;
+            if (v->empty()) return error = "--scene: empty scene name", std::nullopt;
             o.scene = *v;
         } else if (a == "--mode") {
             auto v = value("count, score or robot");
@@ -116,15 +118,19 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             double s;
             if (!toNumber(*t, s) || s < 0)
                 return error = "--screenshot: not a time in seconds: " + *t, std::nullopt;
+            if (f->empty()) return error = "--screenshot: empty file name", std::nullopt;
             o.screenshotTime = s;
             o.screenshotFile = *f;
         } else if (a == "--seed") {
             auto v = value("a number");
             if (!v) return std::nullopt;
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
             if (v->empty() || *end != '\0' || (*v)[0] == '-')
                 return error = "--seed: not a whole number: " + *v, std::nullopt;
+            if (errno == ERANGE)
+                return error = "--seed: larger than 18446744073709551615: " + *v, std::nullopt;
             o.seed = n;
         } else if (a == "--ads") {
             auto v = value("fill, fail, slow or off");

@@ -10,6 +10,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/output_file.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/input/script.h"
@@ -36,6 +37,26 @@ std::string findAssets() {
     return IROROV_ASSET_DIR;  // the source tree, for the build folder
 }
 
+// Before anything runs: no output may overwrite an input, and every output must be writable, so
+// that a run never ends with its result thrown away.
+bool checkFiles(const Options& o, std::string& error) {
+    const std::pair<const char*, const std::string*> inputs[] = {{"--input", &o.inputFile},
+                                                                 {"--board", &o.boardFile}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--record", &o.recordFile},
+                                                                  {"--log", &o.logFile},
+                                                                  {"--dump-state", &o.dumpStateFile},
+                                                                  {"--screenshot", &o.screenshotFile}};
+    for (auto& [in, inFile] : inputs)
+        for (auto& [out, outFile] : outputs)
+            if (!inFile->empty() && !outFile->empty() && *outFile != "-" && sameFile(*inFile, *outFile)) {
+                error = *outFile + ": " + in + " and " + out + " name the same file";
+                return false;
+            }
+    for (const std::string* f : {&o.dumpStateFile, &o.screenshotFile})
+        if (!f->empty() && !checkWritable(*f, error)) return false;
+    return true;
+}
+
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kMaxDesktopFrame = 1.0 / 20.0;
 
@@ -56,6 +77,10 @@ int runProgram(const std::vector<std::string>& args) {
     if (o.version) {
         std::printf("irorov %s\n", version());
         return 0;
+    }
+    if (!checkFiles(o, error)) {
+        std::fprintf(stderr, "irorov: %s\n", error.c_str());
+        return 2;
     }
     InputScript script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) {
@@ -139,15 +164,19 @@ int runProgram(const std::vector<std::string>& args) {
         recorder.frame(engine->time().time, dt);
         engine->frame(dt);
     }
-    finishGame(*engine, gs);
+    // Every output is checked, and each failure is named.
+    int code = 0;
+    auto failed = [&](const std::string& why) {
+        std::fprintf(stderr, "irorov: %s\n", why.c_str());
+        code = 1;
+    };
+    if (!finishGame(*engine, gs, error)) failed(error);
+    if (!recorder.close(error)) failed(error);
     bool shotFailed = !o.screenshotFile.empty() && (!render.captureDone() || render.captureFailed());
     engine.reset();
-    Log::close();
-    if (shotFailed) {
-        std::fprintf(stderr, "irorov: no screenshot was saved to %s\n", o.screenshotFile.c_str());
-        return 1;
-    }
-    return 0;
+    if (!Log::close(&error) && !o.logFile.empty()) failed(error);  // the default log is no output asked for
+    if (shotFailed) failed("no screenshot was saved to " + o.screenshotFile);
+    return code;
 }
 
 }  // namespace irorov

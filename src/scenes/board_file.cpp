@@ -2,24 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "match/match_rules.h"
+#include "platform/core/text_file.h"
 #include "scenes/board_feel.h"
 #include "scenes/match_builders.h"
 
 namespace irorov {
 
 bool BoardFile::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open board file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file, error);
+    std::string text;
+    return readTextFile(file, "board file", text, error) && parse(text, file, error);
 }
 
 bool BoardFile::parse(const std::string& text, const std::string& fileName, std::string& error) {
@@ -42,6 +36,7 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
     const float limit = board_feel::kBoardHalf - board_feel::kManRadius;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (line.find('\0') != std::string::npos) return fail("NUL byte in the line");
         if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
         std::istringstream ws(line);
         std::vector<std::string> w;
@@ -71,8 +66,9 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
                 return fail("expected 'tray White N', 'tray Black N' or 'tray Player1 White N'");
             item.name = w[at];
             double n;
-            if (!number(w[at + 1], n) || n < 0 || n != std::floor(n))
-                return fail("bad count '" + w[at + 1] + "'");
+            // At most the nine men of a colour, checked before it becomes an int.
+            if (!number(w[at + 1], n) || n < 0 || n > 9 || n != std::floor(n))
+                return fail("bad count '" + w[at + 1] + "' (0 to 9)");
             item.kind = BoardItem::Tray;
             item.count = int(n);
             int i = item.name == kWhiteName ? 0 : 1;

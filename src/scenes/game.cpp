@@ -1,11 +1,10 @@
 #include "scenes/game.h"
 
-#include <fstream>
 #include <memory>
 
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
-#include "platform/core/log.h"
+#include "platform/core/output_file.h"
 #include "platform/store/store.h"
 #include "robot/robot_matches.h"
 #include "scenes/match_tools.h"
@@ -76,14 +75,9 @@ std::string startScene(Engine& engine) {
     return engine.sceneName(0);
 }
 
-void finishGame(Engine& engine, const GameSetup& setup) {
-    if (setup.dumpStateFile.empty()) return;
-    std::ofstream out(setup.dumpStateFile);
-    if (!out) {
-        Log::line("cannot write the state file " + setup.dumpStateFile);
-        return;
-    }
-    out << gameStateJson(engine);
+bool finishGame(Engine& engine, const GameSetup& setup, std::string& error) {
+    if (setup.dumpStateFile.empty()) return true;
+    return writeWholeFile(setup.dumpStateFile, gameStateJson(engine), error);
 }
 
 }  // namespace irorov

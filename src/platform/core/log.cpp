@@ -1,7 +1,9 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -11,6 +13,8 @@ namespace {
 struct LogState {
     Log::Target target = Log::Target::StandardError;
     std::FILE* file = nullptr;
+    std::string where;   // the --log value, for messages
+    int writeError = 0;  // the first failed write's errno
     bool capturing = false;
     std::vector<std::string> lines;
     std::set<std::string> onceKeys;
@@ -42,13 +46,18 @@ void Log::line(std::string_view text) {
             break;
     }
     if (!out) return;
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputc('\n', out);
-    if (out != stderr) std::fflush(out);
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    ok = std::fputc('\n', out) != EOF && ok;
+    if (out == stderr) return;
+    ok = std::fflush(out) == 0 && ok;
+    if (!ok && !s.writeError) s.writeError = errno ? errno : EIO;
 }
 
 bool Log::open(const std::string& where) {
     close();
+    state().where = where == "-" ? "standard output" : where;
+    state().writeError = 0;
     if (where.empty()) {
         setTarget(Target::StandardError);
         return true;
@@ -101,11 +110,17 @@ void Log::notice(std::string_view text) {
     std::fputc('\n', stderr);
 }
 
-void Log::close() {
+bool Log::close(std::string* error) {
     LogState& s = state();
-    if (s.file) std::fclose(s.file);
+    if (s.target == Target::StandardOutput && std::fflush(stdout) != 0 && !s.writeError)
+        s.writeError = errno ? errno : EIO;
+    if (s.file && std::fclose(s.file) != 0 && !s.writeError) s.writeError = errno ? errno : EIO;
     s.file = nullptr;
     if (s.target == Target::File) s.target = Target::StandardError;
+    bool ok = s.writeError == 0;
+    if (!ok && error) *error = s.where + ": cannot write the log: " + std::strerror(s.writeError);
+    s.writeError = 0;
+    return ok;
 }
 
 void Log::startCapture() {

@@ -23,7 +23,9 @@ class Log {
     static bool openStateFile();
     // A line the player should see: into the log, and on standard error unless the log is there.
     static void notice(std::string_view text);
-    static void close();
+    // Flushes and closes the log file. Returns false with "FILE: reason" when a line written to
+    // the file or to standard output since `open` did not arrive.
+    static bool close(std::string* error = nullptr);
     // Tests read what the game logged.
     static void startCapture();
     static std::vector<std::string> takeCaptured();

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/output_file.h"
+#include "platform/core/text_file.h"
 #include "platform/render/camera.h"
 
 namespace irorov {
@@ -19,14 +20,8 @@ bool number(const std::string& s, double& out) {
 }  // namespace
 
 bool InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open input file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file, error);
+    std::string text;
+    return readTextFile(file, "input file", text, error) && parse(text, file, error);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& fileName, std::string& error) {
@@ -43,6 +38,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
     };
     while (std::getline(in, line)) {
         ++lineNo;
+        if (line.find('\0') != std::string::npos) return fail("NUL byte in the line");
         auto hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
@@ -51,6 +47,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         if (w.empty()) continue;
         double t = 0;
         if (!number(w[0], t) || t < 0) return fail("bad time '" + w[0] + "'");
+        if (t > kMaxScriptTime)
+            return fail("time " + w[0] + " beyond " + std::to_string(int(kMaxScriptTime)) + " s");
         if (w.size() < 2) return fail("missing event after the time");
         const std::string& k = w[1];
         ScriptEvent e{ScriptEvent::Press, t, 0, 0, lineNo};
@@ -98,6 +96,13 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             frames_.push_back(a);
             continue;
         }
+        if (e.kind == ScriptEvent::Click &&
+            (a < 0 || a > Screen::kReferenceWidth || b < 0 || b > Screen::kReferenceHeight))
+            return fail("click outside the 720 x 1280 layout");
+        if ((e.kind == ScriptEvent::Press || e.kind == ScriptEvent::Move) &&
+            (std::fabs(a) > kMaxWorldReach || std::fabs(b) > kMaxWorldReach))
+            return fail("point outside the view's reach (at most " + std::to_string(int(kMaxWorldReach)) +
+                        " units from the centre)");
         e.a = float(a);
         e.b = float(b);
         events_.push_back(e);
@@ -167,6 +172,8 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::open(const std::string& file, std::string& error) {
+    file_ = file;
+    if (!checkWritable(file, error)) return false;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
         error = file + ": cannot write the recording";
@@ -219,6 +226,10 @@ void InputRecorder::attach(Input& input) {
         }
         std::fflush(out_);
     };
+}
+
+bool InputRecorder::close(std::string& error) {
+    return closeChecked(out_, file_, error);
 }
 
 void InputRecorder::frame(double time, double dt) {

@@ -14,6 +14,12 @@
 
 namespace irorov {
 
+// What a script may ask for: a pointer can reach no further than a window's width from the board
+// (a letterboxed view in a wide fullscreen window stays well inside this), and a run of this many
+// seconds is longer than anyone plays.
+constexpr double kMaxWorldReach = 100;  // world units from the centre
+constexpr double kMaxScriptTime = 1e6;  // game seconds
+
 struct ScriptEvent {
     enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit, Key, Arrow } kind;
     double time = 0;
@@ -48,11 +54,14 @@ class InputRecorder {
     ~InputRecorder();
     bool open(const std::string& file, std::string& error);
     void attach(Input& input);
+    // Ends the recording; false with "FILE: reason" when any of it did not reach the file.
+    bool close(std::string& error);
     // Called by the runner once per frame, with the frame time about to be used.
     void frame(double time, double dt);
 
   private:
     std::FILE* out_ = nullptr;
+    std::string file_;
 };
 
 }  // namespace irorov

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/output_file.h"
 #include "platform/render/assets.h"
 
 namespace irorov {
@@ -43,6 +44,32 @@ std::string baseName(const std::string& rel) {
     if (dot != std::string::npos) n = n.substr(0, dot);
     return n;
 }
+// An SDL stream that appends to a string.
+SDL_RWops* memoryWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return Sint64(static_cast<std::string*>(r->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        auto& s = *static_cast<std::string*>(r->hidden.unknown.data1);
+        // Only telling the position is needed: the encoder writes straight through.
+        if (offset == 0 && whence != RW_SEEK_SET) return Sint64(s.size());
+        return SDL_SetError("seeking in a PNG being encoded");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(r->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
 }  // namespace
 
 bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels,
@@ -80,10 +107,18 @@ bool writePng(const std::string& file, int width, int height, const std::vector<
         error = SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(s, file.c_str());
+    // Encoded in memory, then written with every write and the close checked: SDL_image does not
+    // report a full disk.
+    std::string png;
+    int rc = IMG_SavePNG_RW(s, memoryWriter(png), 1);
     SDL_FreeSurface(s);
     if (rc != 0) {
         error = IMG_GetError();
+        return false;
+    }
+    std::string why;
+    if (!writeWholeFile(file, png, why)) {
+        error = why.substr(why.find(": ") + 2);  // the caller names the file
         return false;
     }
     return true;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/log.h"
@@ -17,6 +19,7 @@
 namespace irorov {
 namespace {
 constexpr const char* kHeader = "irorov-store 1";
+constexpr size_t kMaxFileBytes = 1u << 20;  // a few hundred keys need a few kilobytes
 Store* gStore = nullptr;
 
 bool validKey(const std::string& k) {
@@ -40,32 +43,38 @@ std::string Store::defaultFile() {
 }
 
 Store::Store(std::string file) : file_(std::move(file)) {
-    std::ifstream in(file_);
-    if (!in) return;  // missing: empty
+    damaged_ = readFile(values_) == Disk::Damaged;
+    if (damaged_) values_.clear();
+}
+
+Store::Disk Store::readFile(std::map<std::string, int>& into) const {
+    into.clear();
+    std::FILE* f = std::fopen(file_.c_str(), "rb");
+    if (!f) return errno == ENOENT ? Disk::Missing : Disk::Damaged;  // unreadable is not missing
+    std::string text;
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0 && text.size() < kMaxFileBytes)
+        text.append(block, n);
+    bool readFailed = std::ferror(f) != 0 || text.size() >= kMaxFileBytes;
+    std::fclose(f);
+    if (readFailed) return Disk::Damaged;
+    std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) {
-        damaged_ = true;
-        return;
-    }
-    std::map<std::string, int> read;
+    if (!std::getline(in, line) || line != kHeader) return Disk::Damaged;
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         auto tab = line.find('\t');
-        if (tab == std::string::npos) {
-            damaged_ = true;
-            return;
-        }
+        if (tab == std::string::npos) return Disk::Damaged;
         std::string key = line.substr(0, tab), num = line.substr(tab + 1);
         errno = 0;
         char* end = nullptr;
         long v = std::strtol(num.c_str(), &end, 10);
-        if (num.empty() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX || !validKey(key)) {
-            damaged_ = true;
-            return;
-        }
-        read[key] = int(v);
+        if (num.empty() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX || !validKey(key))
+            return Disk::Damaged;
+        into[key] = int(v);
     }
-    values_ = std::move(read);
+    return Disk::Read;
 }
 
 int Store::get(const std::string& key, int fallback) const {
@@ -78,42 +87,77 @@ bool Store::set(const std::string& key, int value) {
         logOnce("store-key", "store: refused a key with control characters");
         return false;
     }
-    values_[key] = value;
-    return write();
+    return write(key, &value);
 }
 
 bool Store::remove(const std::string& key) {
-    if (!values_.erase(key)) return true;
-    return write();
+    if (!values_.count(key)) return true;
+    return write(key, nullptr);
 }
 
-bool Store::write() {
+bool Store::keepDamagedCopy() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A copy kept from an earlier run is not replaced either.
+    std::string aside = file_ + ".damaged";
+    for (int i = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && i < 1000; ++i)
+        aside = file_ + ".damaged." + std::to_string(i);
+    if (std::rename(file_.c_str(), aside.c_str()) != 0) return errno == ENOENT;  // gone already
+    Log::line("store: " + file_ + " could not be read; it is kept as " + aside);
+    return true;
+}
+
+bool Store::write(const std::string& key, const int* value) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target(file_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // Keep a damaged file aside rather than overwrite what it held.
-    if (damaged_) {
-        fs::rename(target, fs::path(file_ + ".damaged"), ec);
-        damaged_ = false;
+    auto change = [&](std::map<std::string, int>& m) {
+        if (value)
+            m[key] = *value;
+        else
+            m.erase(key);
+    };
+    change(values_);  // kept for this run whatever happens on disk
+    std::string why;
+    bool ok = false;
+    // The lock is a file of its own: the store file itself is replaced on every write.
+    int lock = ::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        why = std::strerror(errno);
+    } else {
+        std::map<std::string, int> disk;
+        Disk d = readFile(disk);
+        if (d == Disk::Read) {
+            change(disk);  // what another game wrote since we read is kept
+            values_ = std::move(disk);
+        }
+        if ((d == Disk::Damaged || damaged_) && !keepDamagedCopy()) {
+            why = std::string("cannot keep the damaged file aside: ") + std::strerror(errno);
+        } else {
+            damaged_ = false;
+            std::string tmp = file_ + ".tmp.XXXXXX";
+            int fd = ::mkstemp(tmp.data());
+            if (fd < 0) {
+                why = std::strerror(errno);
+            } else {
+                std::string body = std::string(kHeader) + "\n";
+                for (auto& [k, v] : values_) body += k + "\t" + std::to_string(v) + "\n";
+                ok = ::fchmod(fd, 0644) == 0;
+                ok = ok && ::write(fd, body.data(), body.size()) == ssize_t(body.size());
+                ok = ok && ::fsync(fd) == 0;
+                if (!ok) why = std::strerror(errno);
+                if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);
+                if (ok && std::rename(tmp.c_str(), file_.c_str()) != 0)
+                    ok = false, why = std::strerror(errno);
+                if (!ok) ::unlink(tmp.c_str());
+            }
+        }
     }
-    std::string tmp = file_ + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "w");
-    bool ok = f != nullptr;
-    if (ok) {
-        std::string body = std::string(kHeader) + "\n";
-        for (auto& [k, v] : values_) body += k + "\t" + std::to_string(v) + "\n";
-        ok = std::fwrite(body.data(), 1, body.size(), f) == body.size();
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (fsync(fileno(f)) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-        if (ok) ok = std::rename(tmp.c_str(), file_.c_str()) == 0;
-        if (!ok) std::remove(tmp.c_str());
-    }
+    if (lock >= 0) ::close(lock);  // releases the lock
     if (!ok && !reported_) {
         reported_ = true;
-        Log::line("store: cannot write " + file_ + ": " + std::strerror(errno) +
-                  "; settings are kept for this run only");
+        Log::line("store: cannot write " + file_ + ": " + why + "; settings are kept for this run only");
     }
     return ok;
 }

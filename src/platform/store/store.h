@@ -1,6 +1,8 @@
 #pragma once
 // A persistent store of integers by key, in one small file under the user's data folder.
-// Writes replace the file atomically; a damaged or missing file reads as empty.
+// Writes replace the file atomically. A missing file reads as empty; a damaged or unreadable one
+// reads as empty too and is kept aside as FILE.damaged before anything replaces it. Two games
+// writing at once lose nothing: each write re-reads the file under a lock and changes one key.
 #include <map>
 #include <string>
 
@@ -27,7 +29,12 @@ class Store {
     static void setInstance(Store* s);
 
   private:
-    bool write();
+    enum class Disk { Missing, Read, Damaged };
+    // Reads the file into `into`; Damaged when it exists but cannot be read or parsed.
+    Disk readFile(std::map<std::string, int>& into) const;
+    // Under the lock: the file's keys, then `key` set (or removed when `value` is empty), written back.
+    bool write(const std::string& key, const int* value);
+    bool keepDamagedCopy();
     std::string file_;
     std::map<std::string, int> values_;
     bool damaged_ = false;

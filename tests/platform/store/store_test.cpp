@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/store/store.h"
 #include "support/headless.h"
 
@@ -49,6 +52,7 @@ TEST_F(StoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
                              "irorov-store 1\nBig\t99999999999\n"};
     for (const char* text : damaged) {
         fs::create_directories(fs::path(file).parent_path());
+        fs::remove(file + ".damaged");
         std::ofstream(file) << text;
         Store s(file);
         EXPECT_TRUE(s.wasDamaged()) << text;
@@ -74,6 +78,95 @@ TEST_F(StoreTest, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     int reports = 0;
     for (const std::string& l : h.log()) reports += l.rfind("store: cannot write", 0) == 0;
     EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
+}  // namespace irorov
+
+namespace irorov {
+namespace {
+
+// A store file that exists but cannot be read is not a missing one: its keys are kept aside.
+// Tests run as root, who reads a mode-000 file, so the unreadable file is a folder here, and a
+// mode-000 file where the test can drop root in a child process.
+TEST_F(StoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
+    testing::Headless h(false);
+    fs::create_directories(fs::path(file) / "inner");
+    {
+        Store s(file);
+        EXPECT_TRUE(s.wasDamaged());
+        EXPECT_TRUE(s.set("HasPlayed", 1));
+    }
+    EXPECT_TRUE(fs::is_directory(fs::path(file + ".damaged") / "inner"));
+    EXPECT_EQ(Store(file).get("HasPlayed"), 1);
+
+    // A second damaged file does not replace the first copy.
+    std::ofstream(file) << "garbage\n";
+    EXPECT_TRUE(Store(file).set("HasPlayed", 2));
+    EXPECT_TRUE(fs::is_directory(file + ".damaged"));
+    EXPECT_EQ(read(), "irorov-store 1\nHasPlayed\t2\n");
+    std::ifstream second(file + ".damaged.2");
+    std::string kept;
+    std::getline(second, kept);
+    EXPECT_EQ(kept, "garbage");
+
+    fs::remove_all(dir);
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file) << "irorov-store 1\nCoins\t40\n";
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(fs::path(file).parent_path(), fs::perms::all);
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        Store s(file);
+        bool ok = s.wasDamaged() && s.set("HasPlayed", 1);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(file + ".damaged", fs::perms::owner_read);
+    std::ifstream aside(file + ".damaged");
+    std::stringstream ss;
+    ss << aside.rdbuf();
+    EXPECT_EQ(ss.str(), "irorov-store 1\nCoins\t40\n");
+}
+
+// Two games writing the same store at once, a thousand keys each: none is lost, and a reader in
+// between never sees a torn or empty file.
+TEST_F(StoreTest, TwoWritersLoseNoKey) {
+    constexpr int kRounds = 1000;
+    fs::create_directories(fs::path(file).parent_path());
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            Store s(file);
+            bool ok = true;
+            for (int i = 0; i < kRounds; ++i) {
+                ok = s.set("w" + std::to_string(w) + "_" + std::to_string(i), i) && ok;
+                ok = Store(file).has("w" + std::to_string(w) + "_" + std::to_string(i)) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t p : writers) {
+        int status = 0;
+        ::waitpid(p, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Store all(file);
+    EXPECT_FALSE(all.wasDamaged());
+    int missing = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kRounds; ++i)
+            missing += all.get("w" + std::to_string(w) + "_" + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0);
+    for (const auto& e : fs::directory_iterator(fs::path(file).parent_path()))
+        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();  // nothing left behind
 }
 
 }  // namespace
