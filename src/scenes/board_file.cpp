@@ -67,8 +67,9 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
             item.name = w[at];
             double n;
             // At most the nine men of a colour, checked before it becomes an int.
-            if (!number(w[at + 1], n) || n < 0 || n > 9 || n != std::floor(n))
-                return fail("bad count '" + w[at + 1] + "' (0 to 9)");
+            if (!number(w[at + 1], n) || n < 0 || n > rules::kMenPerColour || n != std::floor(n))
+                return fail("bad count '" + w[at + 1] + "' (0 to " + std::to_string(rules::kMenPerColour) +
+                            ")");
             item.kind = BoardItem::Tray;
             item.count = int(n);
             int i = item.name == kWhiteName ? 0 : 1;
