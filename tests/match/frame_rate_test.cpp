@@ -1,5 +1,5 @@
 // A board's future depends on the input alone: the same break, played at any frame rate, ends
-// with every piece in the same place.
+// with every piece in the same place, bit for bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,9 +59,8 @@ TEST_P(FrameRate, TheBreakEndsWhereItEndsAtSixtyFramesASecond) {
     for (Vec3 p : reference) spread += std::hypot(p.x, p.z) > 1.5f;
     ASSERT_GT(spread, 5);
     for (size_t i = 0; i < at.size(); ++i)
-        EXPECT_LT(Vec3::distance(at[i], reference[i]), 1e-4f)
-            << "piece " << i << " at " << at[i].x << " " << at[i].z << ", at 60 frames/s " << reference[i].x
-            << " " << reference[i].z;
+        EXPECT_EQ(at[i], reference[i]) << "piece " << i << " at " << at[i].x << " " << at[i].z
+                                       << ", at 60 frames/s " << reference[i].x << " " << reference[i].z;
 }
 
 const Rate kRates[] = {
