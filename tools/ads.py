@@ -23,9 +23,6 @@ def strip_png():
     cv.fill(sd_subtract(sd_round_rect(5, 5, w - 5, h - 5, 10), sd_round_rect(8, 8, w - 8, h - 8, 8)),
             hexcol("f2c45a", 0.85))
     cv.fill(sd_round_rect(0, 0, w, 3, 0), (1, 1, 1, 0.18))
-    # the icon's seat: a dark disc at the left
-    cv.fill(sd_circle(56, 50, 40), (0, 0, 0, 0.35))
-    cv.fill(sd_ring(56, 50, 38, 41), hexcol("f2c45a", 0.9))
     return cv
 
 

@@ -306,10 +306,16 @@ void AdServer::drawBanner(Painter& p, const AdUnit& u) {
     else
         p.fillRect(r, rgb(0x3a2412));
     float h = r.h;
-    float icon = h * 0.76f;
-    Rect iconRect{r.x + h * 0.18f, r.y + (h - icon) * 0.5f, icon, icon};
+    // The icon's seat: a dark disc with a gold ring (drawn here, so it stays round on any width).
+    float seatR = h * 0.38f;
+    Vec2 seat{r.x + h * 0.18f + seatR, r.y + h * 0.5f};
+    p.fillCircle(seat, seatR, rgb(0x000000, 0.35f));
+    p.ring(seat, seatR, std::max(1.0f, h * 0.03f), rgb(0xf2c45a, 0.9f));
+    bool glyph = ad.picture.find("/icon_") != std::string::npos;
+    float icon = glyph ? seatR * 1.3f : seatR * 1.8f;
+    Rect iconRect{seat.x - icon * 0.5f, seat.y - icon * 0.5f, icon, icon};
     if (const Texture* t = Textures::load(ad.picture)) p.image(*t, iconRect, tintFor(ad.picture));
-    float tx = iconRect.x + icon + h * 0.2f;
+    float tx = seat.x + seatR + h * 0.2f;
     // The network's small mark in the top corner, as real banners carry; the words keep clear of it.
     const char* mark = u.network == AdNetworkId::Google ? "Ad G" : "Ad AN";
     float markSize = h * 0.16f;
