@@ -9,3 +9,5 @@ export IROROV_WERROR=ON
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"
+# A short soak: robot against robot, the match's invariants checked after every shot.
+python3 tools/soak.py --matches 24 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov

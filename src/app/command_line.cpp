@@ -23,6 +23,7 @@ std::string usage() {
            "  --log FILE             the debug log ('-' for standard output); by default the window\n"
            "                         writes it to $XDG_STATE_HOME/irorov/irorov.log\n"
            "  --dump-state FILE      at exit, the match state as JSON\n"
+           "  --shot-states FILE     after every shot, the match state as one line of JSON\n"
            "  --screenshot T FILE    a PNG of the frame at game time T\n"
            "  --seed N               seed of the game's randomness\n"
            "  --mute                 no sound\n"
@@ -101,7 +102,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (*v != "both") return error = "--robots: expected both, got " + *v, std::nullopt;
             o.robotsBoth = true;
         } else if (a == "--input" || a == "--record" || a == "--board" || a == "--log" ||
-                   a == "--dump-state") {
+                   a == "--dump-state" || a == "--shot-states") {
             auto v = value("a file name");
             if (!v) return std::nullopt;
             if (v->empty()) return error = a + ": empty file name", std::nullopt;
@@ -110,6 +111,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (a == "--board") o.boardFile = *v;
             if (a == "--log") o.logFile = *v;
             if (a == "--dump-state") o.dumpStateFile = *v;
+            if (a == "--shot-states") o.shotStatesFile = *v;
         } else if (a == "--screenshot") {
             auto t = value("a time and a file name");
             if (!t) return std::nullopt;

@@ -21,6 +21,7 @@ struct Options {
     std::string boardFile;
     std::string logFile;
     std::string dumpStateFile;
+    std::string shotStatesFile;
     double screenshotTime = -1;
     std::string screenshotFile;
     uint64_t seed = 1;

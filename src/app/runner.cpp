@@ -45,6 +45,7 @@ bool checkFiles(const Options& o, std::string& error) {
     const std::pair<const char*, const std::string*> outputs[] = {{"--record", &o.recordFile},
                                                                   {"--log", &o.logFile},
                                                                   {"--dump-state", &o.dumpStateFile},
+                                                                  {"--shot-states", &o.shotStatesFile},
                                                                   {"--screenshot", &o.screenshotFile}};
     for (auto& [in, inFile] : inputs)
         for (auto& [out, outFile] : outputs)
@@ -112,6 +113,7 @@ int runProgram(const std::vector<std::string>& args) {
         return 1;
     }
     GameSetup gs{o.mode, o.boardFile, o.dumpStateFile, o.mute};
+    gs.shotStatesFile = o.shotStatesFile;
     gs.robotsBoth = o.robotsBoth;
     if (!setupGame(*engine, gs, error)) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());

@@ -9,6 +9,7 @@
 #include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
+#include "match/match_tally.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -59,6 +60,7 @@ GameManager3D::~GameManager3D() {
 void GameManager3D::awake() {
     instance = this;
     Global::clear();
+    MatchTally::reset();  // every match counts its own turns
     if (HintPlayer1) HintPlayer1->setActive(true);
     invoke("DisableBanner", 2);
 }

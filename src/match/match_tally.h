@@ -1,12 +1,13 @@
 #pragma once
-// What a match has seen so far, for the summary line of simulated matches: shots released and
-// fouls called. Reset when a match starts.
+// What a match has seen so far, for the summary line of simulated matches: shots released,
+// fouls called and turns whose clock ran out. Reset when a match starts.
 namespace irorov {
 
 struct MatchTally {
     static inline int shots = 0;
     static inline int fouls = 0;
-    static void reset() { shots = fouls = 0; }
+    static inline int timeouts = 0;
+    static void reset() { shots = fouls = timeouts = 0; }
 };
 
 }  // namespace irorov

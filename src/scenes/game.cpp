@@ -9,6 +9,7 @@
 #include "robot/robot_matches.h"
 #include "scenes/match_tools.h"
 #include "scenes/scenes.h"
+#include "scenes/shot_states.h"
 #include "screens/ui_manager.h"
 
 namespace irorov {
@@ -25,6 +26,7 @@ class SceneHistory : public EngineSystem {
 bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     auto match = std::make_shared<MatchOptions>();
     if (!setup.boardFile.empty() && !match->board.load(setup.boardFile, error)) return false;
+    if (!setup.shotStatesFile.empty() && !openShotStates(engine, setup.shotStatesFile, error)) return false;
     TemporaryGameVars::initialise();
     if (setup.mute) TemporaryGameVars::isSoundPlay = false;
     if (!setup.mode.empty()) {
@@ -76,6 +78,7 @@ std::string startScene(Engine& engine) {
 }
 
 bool finishGame(Engine& engine, const GameSetup& setup, std::string& error) {
+    if (!setup.shotStatesFile.empty() && !closeShotStates(error)) return false;
     if (setup.dumpStateFile.empty()) return true;
     return writeWholeFile(setup.dumpStateFile, gameStateJson(engine), error);
 }

@@ -16,7 +16,8 @@ struct GameSetup {
     bool mute = false;
     // Runs whenever the home screen opens; a run that plays on by itself picks the next mode here.
     std::function<void(UImanager&)> homeOpened = nullptr;
-    bool robotsBoth = false;  // --robots both
+    bool robotsBoth = false;     // --robots both
+    std::string shotStatesFile = "";  // --shot-states
 };
 
 // Registers every scene. Returns false with a message (file and line) for a bad board file.

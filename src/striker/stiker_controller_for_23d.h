@@ -1,6 +1,7 @@
 #pragma once
 // The striker: placement on the baseline, grab, pull and shot; the turn loop with its clock and
 // rest detection; turn resolution for both games; the preparation of each turn.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class StikerControllerFor23D : public Behaviour {
   public:
     using Direction = irorov::Direction;
     static inline StikerControllerFor23D* InstanceFor23D = nullptr;
+    // Called after every shot's resolution, once the referee is done (the per-shot state dump).
+    static inline std::function<void()> onResolved;
 
     Object* Arrow = nullptr;
     Object* Circle = nullptr;

@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
 #include "match/match_rules.h"
+#include "match/match_tally.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -57,6 +58,7 @@ void StikerControllerFor23D::update() {
             isTouched = false;
             issetDir = true;
             hideDots();
+            ++MatchTally::timeouts;
             if (RobotManager::Instance) RobotManager::Instance->turnTimedOut();
         }
     }
@@ -122,6 +124,7 @@ Routine StikerControllerFor23D::resolution() {
         SetStrikeDirectionWithScore();
     else
         SetStrikeDirection();
+    if (onResolved) onResolved();
 }
 
 void StikerControllerFor23D::stopAllKukri() {

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Soak: many headless robot-against-robot matches, one seed each, in parallel, with the match's
+invariants checked after every shot from the state the game writes per resolution.
+
+    python3 tools/soak.py --matches 10000 --jobs 8 --binary build/release/src/irorov
+
+Exit status 0 when every match ended with a winner and no invariant was broken; the figures
+(matches, shots, fouls, game and wall time, winners, violations) are printed at the end.
+"""
+import argparse
+import concurrent.futures
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+MEN = 9
+# A turn ends within its clock, the rest of every piece and the resolution's pause; the rest is
+# generous, a board settles in a few seconds.
+REST_ALLOWANCE = 20.0
+RESOLUTION_PAUSE = 2.0
+EPS = 1e-3
+
+
+def check_line(rec, prev, problems):
+    """The invariants of one resolution, `prev` the resolution before it in the match."""
+    s = rec["state"]
+    where = "resolution %d at %.2f s" % (rec["resolution"], rec["time"])
+
+    def bad(what):
+        problems.append("%s: %s" % (where, what))
+
+    pieces = s["pieces"]
+    names = [p["name"] for p in pieces]
+    if names.count("White") != MEN or names.count("Black") != MEN or names.count("Queen") != 1:
+        bad("pieces are %d white, %d black, %d queen" % (names.count("White"), names.count("Black"),
+                                                          names.count("Queen")))
+    half = s["board"]
+    for p in pieces:
+        if not (math.isfinite(p["x"]) and math.isfinite(p["z"])):
+            bad("%s at a non-finite position" % p["name"])
+            continue
+        if p["state"] != "board":
+            continue
+        if abs(p["x"]) > half - rec["manRadius"] + EPS or abs(p["z"]) > half - rec["manRadius"] + EPS:
+            bad("%s on the board outside it at %.4f %.4f" % (p["name"], p["x"], p["z"]))
+        for h in s["pockets"]:
+            if math.hypot(p["x"] - h["x"], p["z"] - h["z"]) < rec["holeRadius"] - EPS:
+                bad("%s resting over a hole at %.4f %.4f" % (p["name"], p["x"], p["z"]))
+    in_play = sum(1 for p in pieces if p["state"] in ("board", "returning", "falling"))
+    if s["AllCarrommen"] != in_play:
+        bad("AllCarrommen %d but %d pieces on the board, returning or falling" % (s["AllCarrommen"], in_play))
+    tray = {n: sum(1 for p in pieces if p["name"] == n and p["state"] in ("tray", "gliding"))
+            for n in ("White", "Black", "Queen")}
+    winner = s["winner"]
+    if winner is None:  # the referee clears the registries once it names a winner
+        if s["mode"] == "score":
+            if s["Player1Carrommen"] + s["Player2Carrommen"] != tray["White"] + tray["Black"]:
+                bad("score trays hold %d men, %d are off the board" % (
+                    s["Player1Carrommen"] + s["Player2Carrommen"], tray["White"] + tray["Black"]))
+        else:
+            if s["WhiteCarrommen"] != tray["White"] or s["BlackCarrommen"] != tray["Black"]:
+                bad("trays %d white %d black, registries %d and %d" % (
+                    tray["White"], tray["Black"], s["WhiteCarrommen"], s["BlackCarrommen"]))
+    if s["mode"] == "score" and winner is None:
+        points = 200 * tray["White"] + 100 * tray["Black"] + (500 if s["isQueenCoved"] else 0)
+        if s["player1Score"] + s["player2Score"] != points:
+            bad("points %d + %d do not follow from the trays (%d)" % (s["player1Score"], s["player2Score"], points))
+    if rec["resolution"] != rec["turns"]:
+        bad("%d resolutions for %d turns" % (rec["resolution"], rec["turns"]))
+    if prev is not None:
+        gap = rec["time"] - prev["time"]
+        limit = rec["turnTime"] + REST_ALLOWANCE + RESOLUTION_PAUSE
+        if gap > limit:
+            bad("turn took %.2f s, more than %.2f" % (gap, limit))
+    if winner is not None and s["mode"] != "score":
+        if winner == "Player 1" and not (tray["White"] == MEN and s["isQueenCoved"]):
+            bad("Player 1 wins with %d white men in the tray" % tray["White"])
+        if winner == "Player 2" and not (tray["Black"] == MEN and s["isQueenCoved"]):
+            bad("Player 2 wins with %d black men in the tray" % tray["Black"])
+        if winner not in ("Player 1", "Player 2"):
+            bad("winner %r" % winner)
+
+
+def run_match(binary, seed, limit):
+    with tempfile.TemporaryDirectory(prefix="irorov_soak_") as d:
+        states = os.path.join(d, "states.jsonl")
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        cmd = [binary, "--headless", "--mute", "--robots", "both", "--seed", str(seed), "--seconds", str(limit),
+               "--log", "-", "--shot-states", states]
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+        summary = None
+        for line in proc.stdout:
+            if line.startswith("match 1 "):
+                summary = line.split()
+                break
+        proc.kill() if summary else None
+        _, err = proc.communicate()
+        problems = []
+        if summary is None:
+            problems.append("no winner within %g game seconds (exit %s) %s" % (limit, proc.returncode, err.strip()[-300:]))
+        prev = None
+        last = None
+        with open(states) as f:
+            for text in f:
+                rec = json.loads(text)
+                if rec["match"] != 1:
+                    break
+                check_line(rec, prev, problems)
+                prev = last = rec
+        result = {"seed": seed, "problems": problems}
+        if summary:
+            # match N winner W shots S fouls F seconds T
+            result.update(winner=summary[3], shots=int(summary[5]), fouls=int(summary[7]),
+                          seconds=float(summary[9]))
+            if last is None or last["state"]["winner"] is None:
+                problems.append("a winner in the summary but none after the last resolution")
+            elif last["shots"] != result["shots"]:
+                problems.append("summary counts %d shots, the resolutions %d" % (result["shots"], last["shots"]))
+        return result
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--matches", type=int, default=40)
+    ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("--first-seed", type=int, default=1)
+    ap.add_argument("--binary", default="build/release/src/irorov")
+    ap.add_argument("--game-seconds", type=float, default=3600, help="a match longer than this fails")
+    a = ap.parse_args()
+    started = time.time()
+    results = []
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        futures = [pool.submit(run_match, a.binary, s, a.game_seconds)
+                   for s in range(a.first_seed, a.first_seed + a.matches)]
+        for i, fut in enumerate(concurrent.futures.as_completed(futures), 1):
+            r = fut.result()
+            results.append(r)
+            for p in r["problems"]:
+                print("seed %d: %s" % (r["seed"], p), flush=True)
+            if i % 500 == 0:
+                print("%d matches done" % i, file=sys.stderr, flush=True)
+    wall = time.time() - started
+    done = [r for r in results if "winner" in r]
+    violations = sum(len(r["problems"]) for r in results)
+    shots = sum(r["shots"] for r in done)
+    secs = sum(r["seconds"] for r in done)
+    print("matches %d  finished %d  violations %d  failing seeds %d" % (
+        len(results), len(done), violations, sum(1 for r in results if r["problems"])))
+    if done:
+        print("shots %d (%.1f a match, most %d)  fouls %d  game time %.0f s (%.0f s a match)" % (
+            shots, shots / len(done), max(r["shots"] for r in done), sum(r["fouls"] for r in done), secs,
+            secs / len(done)))
+        print("winners: Player1 %d  Player2 %d" % (sum(r["winner"] == "Player1" for r in done),
+                                                 sum(r["winner"] == "Player2" for r in done)))
+    print("wall time %.0f s on %d jobs" % (wall, a.jobs))
+    return 0 if violations == 0 and len(done) == len(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
