@@ -16,7 +16,7 @@ struct GameSetup {
     bool mute = false;
     // Runs whenever the home screen opens; a run that plays on by itself picks the next mode here.
     std::function<void(UImanager&)> homeOpened = nullptr;
-    bool robotsBoth = false;     // --robots both
+    bool robotsBoth = false;          // --robots both
     std::string shotStatesFile = "";  // --shot-states
 };
 
