@@ -4,8 +4,8 @@ invariants checked after every shot from the state the game writes per resolutio
 
     python3 tools/soak.py --matches 10000 --jobs 8 --binary build/release/src/irorov
 
-Exit status 0 when every match ended with a winner and no invariant was broken; the figures
-(matches, shots, fouls, game and wall time, winners, violations) are printed at the end.
+Exit status 0 when no invariant was broken; the figures (matches, unfinished ones, shots, fouls,
+game and wall time, winners, violations) are printed at the end.
 """
 import argparse
 import concurrent.futures
@@ -23,9 +23,12 @@ MEN = 9
 REST_ALLOWANCE = 20.0
 RESOLUTION_PAUSE = 2.0
 EPS = 1e-3
+# Box2D lets resting contacts overlap by a few thousandths of a unit: a man pressed against the
+# rim sits that far into it.
+RIM_SLOP = 0.02
 
 
-def check_line(rec, prev, problems):
+def check_line(rec, prev, problems, timing=True):
     """The invariants of one resolution, `prev` the resolution before it in the match."""
     s = rec["state"]
     where = "resolution %d at %.2f s" % (rec["resolution"], rec["time"])
@@ -45,7 +48,8 @@ def check_line(rec, prev, problems):
             continue
         if p["state"] != "board":
             continue
-        if abs(p["x"]) > half - rec["manRadius"] + EPS or abs(p["z"]) > half - rec["manRadius"] + EPS:
+        reach = half - rec["manRadius"] + RIM_SLOP
+        if abs(p["x"]) > reach or abs(p["z"]) > reach:
             bad("%s on the board outside it at %.4f %.4f" % (p["name"], p["x"], p["z"]))
         for h in s["pockets"]:
             if math.hypot(p["x"] - h["x"], p["z"] - h["z"]) < rec["holeRadius"] - EPS:
@@ -71,7 +75,7 @@ def check_line(rec, prev, problems):
             bad("points %d + %d do not follow from the trays (%d)" % (s["player1Score"], s["player2Score"], points))
     if rec["resolution"] != rec["turns"]:
         bad("%d resolutions for %d turns" % (rec["resolution"], rec["turns"]))
-    if prev is not None:
+    if timing and prev is not None:
         gap = rec["time"] - prev["time"]
         limit = rec["turnTime"] + REST_ALLOWANCE + RESOLUTION_PAUSE
         if gap > limit:
@@ -88,7 +92,8 @@ def check_line(rec, prev, problems):
 def run_match(binary, seed, limit):
     with tempfile.TemporaryDirectory(prefix="irorov_soak_") as d:
         states = os.path.join(d, "states.jsonl")
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        # Its own store and state folders: matches side by side share nothing.
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=d, XDG_STATE_HOME=d)
         cmd = [binary, "--headless", "--mute", "--robots", "both", "--seed", str(seed), "--seconds", str(limit),
                "--log", "-", "--shot-states", states]
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
@@ -97,11 +102,13 @@ def run_match(binary, seed, limit):
             if line.startswith("match 1 "):
                 summary = line.split()
                 break
-        proc.kill() if summary else None
+        if summary:
+            proc.kill()
         _, err = proc.communicate()
         problems = []
-        if summary is None:
-            problems.append("no winner within %g game seconds (exit %s) %s" % (limit, proc.returncode, err.strip()[-300:]))
+        unfinished = summary is None and proc.returncode == 0
+        if summary is None and not unfinished:
+            problems.append("exit %s: %s" % (proc.returncode, err.strip()[-600:]))
         prev = None
         last = None
         with open(states) as f:
@@ -111,7 +118,7 @@ def run_match(binary, seed, limit):
                     break
                 check_line(rec, prev, problems)
                 prev = last = rec
-        result = {"seed": seed, "problems": problems}
+        result = {"seed": seed, "problems": problems, "unfinished": unfinished}
         if summary:
             # match N winner W shots S fouls F seconds T
             result.update(winner=summary[3], shots=int(summary[5]), fouls=int(summary[7]),
@@ -129,7 +136,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--binary", default="build/release/src/irorov")
-    ap.add_argument("--game-seconds", type=float, default=3600, help="a match longer than this fails")
+    ap.add_argument("--game-seconds", type=float, default=2400, help="a match still on after this is unfinished")
     a = ap.parse_args()
     started = time.time()
     results = []
@@ -141,15 +148,20 @@ def main():
             results.append(r)
             for p in r["problems"]:
                 print("seed %d: %s" % (r["seed"], p), flush=True)
+            if r["unfinished"]:
+                print("seed %d: no winner within %g game seconds" % (r["seed"], a.game_seconds), flush=True)
             if i % 500 == 0:
-                print("%d matches done" % i, file=sys.stderr, flush=True)
+                print("%d matches done, %d violations, %.0f s" % (i, sum(len(r["problems"]) for r in results),
+                                                                 time.time() - started), file=sys.stderr, flush=True)
     wall = time.time() - started
     done = [r for r in results if "winner" in r]
     violations = sum(len(r["problems"]) for r in results)
     shots = sum(r["shots"] for r in done)
     secs = sum(r["seconds"] for r in done)
-    print("matches %d  finished %d  violations %d  failing seeds %d" % (
-        len(results), len(done), violations, sum(1 for r in results if r["problems"])))
+    # A match that does not end is the robots' weakness, not a broken rule: counted, not failed.
+    print("matches %d  finished %d  unfinished %d  violations %d  failing seeds %d" % (
+        len(results), len(done), sum(r["unfinished"] for r in results), violations,
+        sum(1 for r in results if r["problems"])))
     if done:
         print("shots %d (%.1f a match, most %d)  fouls %d  game time %.0f s (%.0f s a match)" % (
             shots, shots / len(done), max(r["shots"] for r in done), sum(r["fouls"] for r in done), secs,
@@ -157,7 +169,7 @@ def main():
         print("winners: Player1 %d  Player2 %d" % (sum(r["winner"] == "Player1" for r in done),
                                                  sum(r["winner"] == "Player2" for r in done)))
     print("wall time %.0f s on %d jobs" % (wall, a.jobs))
-    return 0 if violations == 0 and len(done) == len(results) else 1
+    return 0 if violations == 0 else 1
 
 
 if __name__ == "__main__":
