@@ -15,7 +15,9 @@ constexpr float kDisplayStrikerY = 0.3f;
 constexpr float kTrayHeight = 1.0f;
 constexpr float kTurnTime = 15;  // seconds for a stroke, as in tournaments
 constexpr int kTrajectoryDots = 10;
-constexpr float kReturnSpotRadius = 0.2f;
+// As wide as a man: every piece that a man returned onto the spot would overlap touches the spot's
+// volume, so the spot is seen as taken.
+constexpr float kReturnSpotRadius = 0.21f;
 constexpr float kRosetteSpacing = 0.43f;  // centre to centre of touching men, with a hair of room
 
 // The board picture: a square a little larger than the playing surface, to show the frame.

@@ -69,6 +69,8 @@ TEST_P(Returns, TakeTheFirstFreeSpots) {
 const Case kCases[] = {
     {"AllFree", clearCentre("3.0 -3.6"), {0, 1, 2}},
     {"ARestingPieceKeepsItsSpot", clearCentre("0 0"), {1, 2, 3}},
+    // Off the centre by less than a man's width: a man returned there would overlap it.
+    {"APieceAtTheEdgeOfASpotKeepsIt", clearCentre("0.415 0"), {1, 2, 3}},
     // The opening rosette with three men in the tray: only their places and those of the
     // pocketed men are free, after the centre that the queen holds.
     {"InTheRosette", "tray White 3", {1, 2, 3}},
