@@ -392,6 +392,25 @@ TEST(Keyboard, ArrowsMoveToTheNearestButtonOnTheirSide) {
     EXPECT_EQ(TemporaryGameVars::Player1Striker->name(), "s_5");
 }
 
+TEST(Keyboard, APictureChosenWithEnterKeepsTheFocusOnItsCell) {
+    Screens s("modification_screen");
+    UiSystem& ui = *s.engine().system<UiSystem>();
+    Object* second = &cell(1);
+    for (int i = 0; i < 12 && (!ui.focused() || &ui.focused()->object() != second); ++i)
+        s.key(InputKind::Next);
+    ASSERT_NE(ui.focused(), nullptr);
+    ASSERT_EQ(&ui.focused()->object(), second);
+    s.key(InputKind::Submit);  // the grid is built afresh round the pick
+    s.h().frames(2);
+    ASSERT_NE(&cell(1), second);
+    EXPECT_EQ(TemporaryGameVars::Player1Striker, Textures::load("Texture/s_2"));
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(&ui.focused()->object(), &cell(1));
+    s.key(InputKind::Next);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(&ui.focused()->object(), &cell(2));
+}
+
 TEST(Launch, HappensOncePerProcessEvenWhenTheStartUpSceneComesBack) {
     Screens s("startup");
     s.h().seconds(4.2);

@@ -135,6 +135,18 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
         keyPressed_ = nullptr;
     }
     if (in.pointerPressed()) focusShown_ = false;
+    if (refocusFrames_ > 0) {
+        --refocusFrames_;
+        if (in.pointerPressed() || engine.activeScene() != focusScene_) refocusFrames_ = 0;
+        for (Button* b : refocusFrames_ > 0 ? focusable(engine) : std::vector<Button*>{}) {
+            UiRect* r = b->object().get<UiRect>();
+            if (r && r->containsWindow(refocusAt_)) {
+                focused_ = b;
+                refocusFrames_ = 0;
+                break;
+            }
+        }
+    }
     Vec2 arrows = in.focusDirection();
     bool arrowed = arrows.x != 0 || arrows.y != 0;
     if (in.focusStep() == 0 && !arrowed && !in.submitPressed()) return;
@@ -148,6 +160,7 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
         i = focused_ && !focusShown_ ? i : ((i + in.focusStep()) % n + n) % n;
         focused_ = list[size_t(i)];
         focusShown_ = true;
+        focusScene_ = engine.activeScene();
     }
     if (arrowed && !list.empty()) {
         if (!focused_)
@@ -155,6 +168,7 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
         else if (focusShown_)
             if (Button* b = nextByArrow(list, *focused_, arrows)) focused_ = b;
         focusShown_ = true;
+        focusScene_ = engine.activeScene();
     }
     if (in.submitPressed() && focused_) {
         focusShown_ = true;
@@ -301,7 +315,14 @@ void UiSystem::objectRemoved(Object& o) {
     auto gone = [&](Selectable* s) { return s && &s->object() == &o; };
     if (gone(selected_)) selected_ = nullptr;
     if (gone(pressed_)) pressed_ = nullptr;
-    if (gone(focused_)) focused_ = nullptr;
+    if (gone(focused_)) {
+        UiRect* r = focused_->object().get<UiRect>();
+        if (r && focusShown_) {
+            refocusAt_ = r->toWindow({0.5f, 0.5f});
+            refocusFrames_ = 3;
+        }
+        focused_ = nullptr;
+    }
     if (gone(keyPressed_)) keyPressed_ = nullptr;
 }
 

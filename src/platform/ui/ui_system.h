@@ -4,6 +4,7 @@
 // moves a focus over the buttons of the topmost canvas that shows any (Tab in order, the arrows
 // to the nearest button on their side) and presses
 // the focused one (Enter); the focus is drawn as a bright frame until the pointer is used.
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -47,6 +48,11 @@ class UiSystem : public EngineSystem {
     bool focusShown_ = false;
     Button* keyPressed_ = nullptr;  // shown pressed for a few frames after Enter
     int keyPressFrames_ = 0;
+    // A focused button that was removed (a list built afresh round a press) hands the focus to
+    // the button that takes its place in the same scene.
+    Vec2 refocusAt_{};
+    int refocusFrames_ = 0;
+    std::string focusScene_;
 };
 
 }  // namespace irorov
