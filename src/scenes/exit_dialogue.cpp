@@ -27,8 +27,8 @@ void buildExitDialogue(Engine& e) {
         AnimClip{"close", {AnimTrack{AnimProperty::LocalScale, {1, 1, 1}, {0, 0, 1}, 0.15f, 0, true}}});
     closeDilogManager& d = p.add<closeDilogManager>();
     kit::text(e, p, "Title", {360, 415}, {500, 60}, "Leave the game?", 44, {0.98f, 0.93f, 0.82f, 1});
-    kit::text(e, p, "Subtitle", {360, 470}, {500, 40}, "The match in progress will be lost", 24,
-              {0.9f, 0.85f, 0.75f, 1});
+    d.subtitle = &kit::text(e, p, "Subtitle", {360, 470}, {500, 40}, "The match in progress will be lost", 24,
+                            {0.9f, 0.85f, 0.75f, 1});
     kit::button(e, p, "Leave", {235, 565}, {210, 80}, "Leave", [&d] { d.leaveBtnClick(); });
     kit::button(e, p, "Stay", {485, 565}, {210, 80}, "Stay", [&d] { d.stayBtnClick(); });
     kit::image(e, p, "AdSlot", {320, 700}, {492, 112}, "", {0, 0, 0, 0.25f});

@@ -44,6 +44,9 @@ void closeDilogManager::openDailogue() {
     TemporaryGameVars::isPause = true;
     TemporaryGameVars::IsCloseDilogOpen = true;
     if (AdsHandler::Instance) AdsHandler::Instance->LoadDialogueBannerAds();
+    if (subtitle)
+        subtitle->text =
+            TemporaryGameVars::appIsQuit ? "3V Irorov will close" : "The match in progress will be lost";
     setDimmer(*this, true);
     if (animator) animator->setBool("isopen", true);
 }

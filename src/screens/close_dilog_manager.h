@@ -6,6 +6,7 @@ namespace irorov {
 
 class Animator;
 class Canvas;
+class Text;
 
 class closeDilogManager : public Behaviour {
   public:
@@ -13,6 +14,8 @@ class closeDilogManager : public Behaviour {
     Canvas* canvas = nullptr;
     Animator* animator = nullptr;
     float width = 0;
+    // The line under the question, worded for quitting or for leaving a match.
+    Text* subtitle = nullptr;
     closeDilogManager();
     ~closeDilogManager() override;
     void awake() override;

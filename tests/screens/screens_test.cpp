@@ -187,6 +187,20 @@ TEST(ExitDialogue, OnTheHomeScreenLeaveQuitsWithoutAnAdAndStayStays) {
     EXPECT_EQ(s.asked().back(), "quit");
 }
 
+// The dialogue says what leaving does where it was opened: on the home screen no match is lost,
+// the game closes.
+TEST(ExitDialogue, ItsWordsTellAQuitFromLeavingAMatch) {
+    Screens s("home_screen");
+    Text* words = s.engine().find("Subtitle")->get<Text>();
+    s.key(InputKind::Back);
+    EXPECT_EQ(words->text, "3V Irorov will close");
+    s.click("Stay");
+    s.engine().loadSceneNow("Play_screen");
+    s.h().frames(2);
+    s.key(InputKind::Back);
+    EXPECT_EQ(words->text, "The match in progress will be lost");
+}
+
 TEST(ExitDialogue, RateClosesTheDialogueThenOpensTheStorePage) {
     Screens s("Play_screen");
     s.key(InputKind::Back);
