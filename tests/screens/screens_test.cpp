@@ -264,6 +264,19 @@ TEST(Settings, ShareOffersTheClipboardAndAMailDraftRateOpensTheStore) {
     EXPECT_EQ(s.scene(), "home_screen");
 }
 
+TEST(Settings, TheBackKeyClosesTheShareChooserFirst) {
+    Screens s("setting_screen");
+    s.click("ShareButton");
+    ASSERT_NE(s.engine().find("Share chooser"), nullptr);
+    s.key(InputKind::Back);
+    s.settle();
+    EXPECT_EQ(s.engine().find("Share chooser"), nullptr);
+    EXPECT_EQ(s.scene(), "setting_screen");
+    s.key(InputKind::Back);  // then it leaves the screen as ever
+    s.settle();
+    EXPECT_EQ(s.scene(), "home_screen");
+}
+
 // The n-th cell of the grid shown.
 Object& cell(int n) {
     return *Modification::Instance->itemList.at(size_t(n));

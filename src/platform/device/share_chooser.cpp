@@ -55,7 +55,8 @@ Button& row(Engine& e, Object& parent, const std::string& name, float y, const s
 void Device::share(Engine& e, const std::string& subject, const std::string& text,
                    const std::string& chooserTitle) {
     Object& root = e.create("Share chooser");
-    root.add<Canvas>().sortOrder = 900;
+    Canvas& canvas = root.add<Canvas>();
+    canvas.sortOrder = 900;
     uiRect(root, {720, 1280}).setReferencePosition({360, 640});
     Image& dim = root.add<Image>();  // takes the pointer off the screen below
     dim.color = {0, 0, 0, 0.5f};
@@ -83,6 +84,7 @@ void Device::share(Engine& e, const std::string& subject, const std::string& tex
     });
     Button& cancel = row(e, sheet, "Cancel", 1060, "Cancel", "");
     cancel.onClick.push_back([&chooser] { chooser.closeIn = 0; });
+    canvas.onBack = [&chooser] { chooser.closeIn = 0; };
 }
 
 }  // namespace irorov

@@ -51,6 +51,8 @@ class Input : public EngineSystem {
     void readInput(Engine& engine) override;
     // A press or release that widgets have taken is hidden from the game for this frame.
     void consumePointer() { consumed_ = true; }
+    // The back key, taken by a view over the game, is hidden from the game for this frame.
+    void consumeBack() { back_ = false; }
     bool pointerConsumed() const { return consumed_; }
 
   private:

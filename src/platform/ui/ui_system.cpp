@@ -241,6 +241,15 @@ void UiSystem::readInput(Engine& engine) {
     // The selected widget hears of every frame before this frame's pointer is handled.
     if (auto* s = dynamic_cast<Slider*>(selected_); s && s->isActiveAndEnabled()) fire(s->onSelectedUpdate);
 
+    if (in->backPressed()) {
+        std::vector<Object*> list = canvases(engine);
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (auto& back = (*it)->get<Canvas>()->onBack) {
+                in->consumeBack();
+                back();
+                break;
+            }
+    }
     readKeys(engine, *in);
     if (in->pointerPressed()) {
         pressAt(engine, pos);

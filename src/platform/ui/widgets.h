@@ -18,6 +18,9 @@ namespace irorov {
 class Canvas : public Component {
   public:
     int sortOrder = 0;
+    // A sheet that the back key closes, as the phone's own sheets do: set, the topmost such
+    // canvas takes the back key before the game sees it.
+    std::function<void()> onBack;
 };
 
 class UiRect : public Component {
