@@ -1,7 +1,10 @@
 #include "audio/audio_manager.h"
 
+#include <exception>
+
 #include "match/game_settings.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 
 namespace irorov {
@@ -49,12 +52,27 @@ void AudioManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+// Each sound fails alone: whatever one file does, the others still load.
 void AudioManager::Load() {
-    for (const Sound& s : kSounds) this->*s.id = NativeAudio::load(this->*s.path);
+    for (const Sound& s : kSounds) {
+        try {
+            this->*s.id = NativeAudio::load(this->*s.path);
+        } catch (const std::exception& e) {
+            logOnce("sound:" + this->*s.path, "cannot load sound " + this->*s.path + ": " + e.what());
+            this->*s.id = -1;
+        }
+    }
 }
 
 void AudioManager::loadClips() {
-    for (const Sound& s : kSounds) this->*s.clip = AudioClip::load(this->*s.path);
+    for (const Sound& s : kSounds) {
+        try {
+            this->*s.clip = AudioClip::load(this->*s.path);
+        } catch (const std::exception& e) {
+            logOnce("sound:" + this->*s.path, "cannot load sound " + this->*s.path + ": " + e.what());
+            this->*s.clip = nullptr;
+        }
+    }
 }
 
 void AudioManager::playOneShot(int id, float volume) {

@@ -43,7 +43,8 @@ AudioClip* AudioClip::load(const std::string& relativePath) {
     std::string error;
     double length = mp3Duration(file, &error);
     if (length < 0) {
-        logOnce("clip:" + file, "cannot load sound " + relativePath + ": " + error);
+        // One line a sound, whichever of its loaders meets the fault first.
+        logOnce("sound:" + relativePath, "cannot load sound " + relativePath + ": " + error);
         cache[file] = nullptr;
         return nullptr;
     }

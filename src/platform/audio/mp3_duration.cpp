@@ -1,8 +1,10 @@
 // MP3 length from MPEG frame headers, without decoding: the simulated player needs how long a
 // sound is audible.
+#include <sys/stat.h>
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -51,6 +53,9 @@ uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
+// Sound files are small; a bigger one is not read into memory.
+constexpr size_t kMaxSoundBytes = 64u << 20;
+
 }  // namespace
 
 double mp3Duration(const std::string& file, std::string* error) {
@@ -58,9 +63,16 @@ double mp3Duration(const std::string& file, std::string* error) {
         if (error) *error = why;
         return -1.0;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("no such file");
-    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Plain reads and no stream exceptions: a folder or an unreadable file fails alone.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return fail("no such file");
+    if (!S_ISREG(st.st_mode)) return fail("not a file");
+    if (size_t(st.st_size) > kMaxSoundBytes) return fail("larger than 64 MB");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) return fail("cannot be read");
+    std::vector<uint8_t> d(size_t(st.st_size));
+    d.resize(std::fread(d.data(), 1, d.size(), in.get()));
+    if (std::ferror(in.get())) return fail("cannot be read");
     size_t pos = 0;
     // An ID3v2 tag in front: its size is a 28-bit number in four 7-bit bytes.
     if (d.size() >= 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3')
@@ -89,6 +101,12 @@ double mp3Duration(const std::string& file, std::string* error) {
             if (flags & 2) at += 4;
             if (flags & 4) at += 100;
             if (flags & 8) at += 4;
+            // A damaged count cannot claim more frames than the file has room for, even at the
+            // lowest bitrate of this kind of frame.
+            uint8_t smallest[4] = {d[pos], d[pos + 1], uint8_t((d[pos + 2] & 0x0C) | 0x10), d[pos + 3]};
+            Frame low;
+            if (parseHeader(smallest, low))
+                frames = std::min(frames, double((d.size() - pos) / size_t(low.bytes)) + 1);
             double samples = frames * first.samples;
             if (at + 24 <= d.size() && std::equal(&d[at], &d[at] + 4, "LAME")) {
                 int delay = d[at + 21] << 4 | d[at + 22] >> 4;

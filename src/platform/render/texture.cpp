@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/log.h"
 #include "platform/core/output_file.h"
 #include "platform/render/assets.h"
+#include "platform/render/picture_check.h"
 
 namespace irorov {
 
@@ -70,6 +72,15 @@ SDL_RWops* memoryWriter(std::string& out) {
     };
     return rw;
 }
+constexpr int kMissingSize = 32;
+// Magenta and black squares: no picture of the game looks like it.
+std::vector<uint32_t> missingPicture() {
+    std::vector<uint32_t> px(size_t(kMissingSize) * kMissingSize);
+    for (int y = 0; y < kMissingSize; ++y)
+        for (int x = 0; x < kMissingSize; ++x)
+            px[size_t(y) * kMissingSize + x] = ((x / 8 + y / 8) % 2) ? 0xFF000000u : 0xFFFF00FFu;
+    return px;
+}
 }  // namespace
 
 bool readPng(const std::string& file, int& width, int& height, std::vector<uint32_t>& pixels,
@@ -134,8 +145,14 @@ Texture* Textures::loadMutable(const std::string& relative) {
     std::vector<uint32_t> px;
     std::string err;
     std::unique_ptr<Texture> t;
-    if (readPng(Assets::path(rel), w, h, px, err))
+    std::string file = Assets::path(rel);
+    if (checkPictureSize(file, err) && readPng(file, w, h, px, err)) {
         t = std::make_unique<Texture>(baseName(rel), w, h, std::move(px));
+    } else {
+        // Named once, and drawn as a loud checkerboard rather than a blank square.
+        logOnce("picture:" + rel, "cannot load picture " + rel + ": " + err);
+        t = std::make_unique<Texture>(baseName(rel), kMissingSize, kMissingSize, missingPicture());
+    }
     Texture* out = t.get();
     c[rel] = std::move(t);  // a miss is remembered too
     return out;

@@ -194,7 +194,7 @@ class MixerAudio : public AudioBackend {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-        if (!c) logOnce("sound:" + file, "cannot load sound " + name + ": " + Mix_GetError());
+        if (!c) logOnce("sound:" + name, "cannot load sound " + name + ": " + Mix_GetError());
         return chunks_[file] = c;
     }
 
