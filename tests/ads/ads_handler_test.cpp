@@ -20,6 +20,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/gui.h"
 #include "scenes/game.h"
+#include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
 #include "support/headless.h"
 
@@ -54,7 +55,12 @@ class Ads {
         // The scene stays put: the fader's launch steps are held back.
         ScreenFaderSingleton::Instance()->cancelInvoke();
     }
-    ~Ads() { TemporaryGameVars::IsCloseDilogOpen = false; }
+    // Tearing the engine down marks the application as quitting; the next test starts afresh.
+    ~Ads() {
+        h_.reset();
+        TemporaryGameVars::IsCloseDilogOpen = false;
+        FaderReferenceSetup::applicationIsQuiting = false;
+    }
     Headless& h() { return *h_; }
     AdsHandler& ads() { return *AdsHandler::Instance; }
     AdServer& server() { return *AdServer::current(); }
@@ -379,6 +385,7 @@ TEST(SetUp, DialogueRectangleFromTheScreenAndTheDensity) {
     }
     Display::setMetrics(Display::referencePhone(0, 0));
     DisplayMetricsAndroid::resetForTests();
+    FaderReferenceSetup::applicationIsQuiting = false;
 }
 
 TEST(SetUp, OneMediatorSurvivesEveryScene) {

@@ -34,6 +34,11 @@ class Shipped {
         engine().loadSceneNow(scene);
         h_->frames(2);
     }
+    // Tearing the engine down marks the application as quitting; the next test starts afresh.
+    ~Shipped() {
+        h_.reset();
+        FaderReferenceSetup::applicationIsQuiting = false;
+    }
     Engine& engine() { return h_->engine(); }
     Headless& h() { return *h_; }
     AdServer& server() { return *AdServer::current(); }

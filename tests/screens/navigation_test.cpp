@@ -19,6 +19,7 @@ using testing::Match;
 TEST(Navigation, LaunchFadesFromTheStartUpSceneToTheNextAtFourSeconds) {
     TemporaryGameVars::resetForTests();
     ScreenFaderSingleton::resetForTests();
+    FaderReferenceSetup::applicationIsQuiting = false;  // an engine torn down before may have set it
     Headless h;
     std::string err;
     ASSERT_TRUE(setupGame(h.engine(), GameSetup{"count", "", "", true}, err));
