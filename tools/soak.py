@@ -12,7 +12,9 @@ import concurrent.futures
 import json
 import math
 import os
+import signal
 import subprocess
+import threading
 import sys
 import tempfile
 import time
@@ -89,7 +91,12 @@ def check_line(rec, prev, problems, timing=True):
             bad("winner %r" % winner)
 
 
+STOP = threading.Event()  # set by SIGTERM or Ctrl-C: matches not begun are skipped, figures still printed
+
+
 def run_match(binary, seed, limit):
+    if STOP.is_set():
+        return None
     with tempfile.TemporaryDirectory(prefix="irorov_soak_") as d:
         states = os.path.join(d, "states.jsonl")
         # Its own store and state folders: matches side by side share nothing.
@@ -140,18 +147,22 @@ def main():
     a = ap.parse_args()
     started = time.time()
     results = []
+    signal.signal(signal.SIGTERM, lambda *_: STOP.set())
+    signal.signal(signal.SIGINT, lambda *_: STOP.set())
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         futures = [pool.submit(run_match, a.binary, s, a.game_seconds)
                    for s in range(a.first_seed, a.first_seed + a.matches)]
-        for i, fut in enumerate(concurrent.futures.as_completed(futures), 1):
+        for fut in concurrent.futures.as_completed(futures):
             r = fut.result()
+            if r is None:
+                continue
             results.append(r)
             for p in r["problems"]:
                 print("seed %d: %s" % (r["seed"], p), flush=True)
             if r["unfinished"]:
                 print("seed %d: no winner within %g game seconds" % (r["seed"], a.game_seconds), flush=True)
-            if i % 500 == 0:
-                print("%d matches done, %d violations, %.0f s" % (i, sum(len(r["problems"]) for r in results),
+            if len(results) % 500 == 0:
+                print("%d matches done, %d violations, %.0f s" % (len(results), sum(len(r["problems"]) for r in results),
                                                                  time.time() - started), file=sys.stderr, flush=True)
     wall = time.time() - started
     done = [r for r in results if "winner" in r]
@@ -168,7 +179,7 @@ def main():
             secs / len(done)))
         print("winners: Player1 %d  Player2 %d" % (sum(r["winner"] == "Player1" for r in done),
                                                  sum(r["winner"] == "Player2" for r in done)))
-    print("wall time %.0f s on %d jobs" % (wall, a.jobs))
+    print("wall time %.0f s on %d jobs%s" % (wall, a.jobs, ", stopped early" if STOP.is_set() else ""))
     return 0 if violations == 0 else 1
 
 
