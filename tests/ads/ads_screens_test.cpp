@@ -14,6 +14,7 @@
 #include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
 #include "support/headless.h"
+#include "support/screenshot.h"
 
 namespace irorov {
 namespace {
@@ -137,6 +138,25 @@ TEST(ShippedAds, TheExitDialoguesBannerSitsInItsPanelAndGoesWithIt) {
         ASSERT_EQ(s.banners().size(), 2u);
         ScreenFaderSingleton::Instance()->ExitApplication();
         EXPECT_TRUE(s.banners().empty());
+    }
+}
+
+// The words of every house banner stay inside the strip's frame, at the size the window draws.
+TEST(ShippedAds, EveryHouseBannersWordsStayInsideItsFrame) {
+    Shipped s("setting_screen");
+    s.h().seconds(2);
+    ASSERT_EQ(s.banners().size(), 1u);
+    AdUnit& banner = *s.banners()[0];
+    Rect r = s.server().windowRect(banner);
+    size_t n = houseAds().size();
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(houseAds()[i].line);
+        banner.houseAd = int(i);
+        testing::Picture with = testing::capture(s.engine());
+        banner.houseAd = int((i + 1) % n);
+        testing::Box words = testing::difference(with, testing::capture(s.engine()));
+        ASSERT_FALSE(words.empty());
+        EXPECT_LE(words.x1, r.x + r.w - r.h * 0.1f) << words;
     }
 }
 

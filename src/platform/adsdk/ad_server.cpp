@@ -44,7 +44,11 @@ bool parseAnswer(const std::string& s, AdAnswer& out) {
 // The largest size up to `size` at which the text fits in `width`.
 float fitting(Painter& p, const std::string& text, float size, float width) {
     float w = p.measureText(text, size).x;
-    return w > width && w > 0 ? size * width / w : size;
+    if (w <= width || w <= 0) return size;
+    // The painter draws whole pixel sizes: the scaled size may round up past the width.
+    float fit = std::floor(size * width / w);
+    while (fit > 4 && p.measureText(text, fit).x > width) --fit;
+    return fit;
 }
 
 Color rgb(int hex, float a = 1) {
