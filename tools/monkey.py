@@ -23,6 +23,7 @@ SCENES = ["startup", "home_screen", "Play_screen", "setting_screen", "modificati
 MODES = ["count", "score", "robot"]
 WIDTH, HEIGHT = 720, 1280
 VIEW_X, VIEW_Z = 5.9, 10.4  # the world the portrait view shows
+BASELINE = 3.45
 
 
 def script(seed, seconds):
@@ -37,6 +38,8 @@ def script(seed, seconds):
             t += rnd.uniform(0.05, 1.5)
         elif kind < 0.95:
             x, z = rnd.uniform(-VIEW_X, VIEW_X), rnd.uniform(-VIEW_Z, VIEW_Z)
+            if rnd.random() < 0.5:  # on a baseline, where the striker waits: these become shots
+                x, z = rnd.gauss(0, 0.4), rnd.choice((-1, 1)) * BASELINE + rnd.uniform(-0.15, 0.15)
             lines.append("%.3f press %.4f %.4f" % (t, x, z))
             for _ in range(rnd.randint(0, 12)):
                 t += rnd.uniform(0.01, 0.2)
@@ -112,7 +115,7 @@ def main():
             failed += bool(problems)
             for p in problems:
                 print("%s: %s" % (name, p), flush=True)
-    print("monkey: %d runs of %g game minutes, %d shots resolved, %d failing" % (len(runs), a.minutes,
+    print("monkey: %d runs of %g game minutes, %d resolutions, %d failing" % (len(runs), a.minutes,
                                                                                    resolutions, failed))
     return 1 if failed else 0
 
