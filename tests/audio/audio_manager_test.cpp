@@ -6,6 +6,7 @@
 
 #include "match/game_settings.h"
 #include "platform/device/device.h"
+#include "platform/headless/simulated_audio.h"
 #include "support/headless.h"
 
 namespace irorov {
@@ -34,8 +35,8 @@ struct ManagerScene {
             if (!am) am = &m;
         });
     }
-    std::vector<std::string> calls() const { return AudioBackend::current().calls(); }
-    void clear() { AudioBackend::current().clearCalls(); }
+    std::vector<std::string> calls() const { return SimulatedAudio::current()->calls(); }
+    void clear() { SimulatedAudio::current()->clearCalls(); }
     std::string id(int n) const { return std::to_string(n); }
 };
 

@@ -4,6 +4,7 @@
 #include "audio/audio_manager.h"
 #include "match/kukri_script_3d.h"
 #include "platform/audio/audio.h"
+#include "platform/headless/simulated_audio.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui.h"
 #include "striker/slider_change.h"
@@ -18,12 +19,12 @@ using testing::Match;
 std::vector<std::string> strike(Match& m, Object& piece, float speed) {
     RigidBody* srb = m.sc().rb;
     srb->setVelocity({speed, 0, 0});
-    AudioBackend::current().clearCalls();
+    SimulatedAudio::current()->clearCalls();
     Collision c;
     c.other = &m.sc().object();
     c.body = srb;
     piece.get<KukriScript3D>()->onCollisionEnter(c);
-    return AudioBackend::current().calls();
+    return SimulatedAudio::current()->calls();
 }
 
 TEST(MatchSounds, ContactClicksRestartAboveTheGateAndPlayAboveAFifth) {
@@ -43,12 +44,12 @@ TEST(MatchSounds, ContactClicksRestartAboveTheGateAndPlayAboveAFifth) {
 TEST(MatchSounds, SoundOffStillRecordsThePocketButNeverTouchesThePlayer) {
     Match m;
     TemporaryGameVars::isSoundPlay = false;
-    AudioBackend::current().clearCalls();
+    SimulatedAudio::current()->clearCalls();
     Object& w = m.onBoard("White");
     ASSERT_TRUE(m.turn({&w}, true));
     EXPECT_EQ(m.gm().WhiteCarrommen.size(), 0u);  // filed, then the foul's penalty put it back
     EXPECT_TRUE(m.headless().logged("faul"));
-    for (const std::string& call : AudioBackend::current().calls())
+    for (const std::string& call : SimulatedAudio::current()->calls())
         EXPECT_EQ(call.rfind("source", 0), 0u) << call;  // only engine sources, no one-shot
 }
 

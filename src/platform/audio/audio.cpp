@@ -23,16 +23,6 @@ std::vector<AudioSource*>& sources() {
     return v;
 }
 
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", double(v));
-    return buf;
-}
-
-std::string clipName(const AudioClip* c) {
-    return c ? c->name : "(none)";
-}
-
 }  // namespace
 
 AudioClip* AudioClip::load(const std::string& relativePath) {
@@ -84,42 +74,24 @@ AudioBackend& AudioBackend::current() {
 }
 
 int NativeAudio::load(const std::string& relativePath) {
-    AudioBackend& b = AudioBackend::current();
-    b.record("load " + relativePath);
-    return b.load(relativePath);
+    return AudioBackend::current().load(relativePath);
 }
 
 void NativeAudio::play(int id) {
-    AudioBackend& b = AudioBackend::current();
-    b.record("play " + std::to_string(id));
-    b.play(id);
+    AudioBackend::current().play(id);
 }
 
 void NativeAudio::pause(int id) {
-    AudioBackend& b = AudioBackend::current();
-    b.record("pause " + std::to_string(id));
-    b.pause(id);
+    AudioBackend::current().pause(id);
 }
 
 void NativeAudio::seek(int id, int ms) {
-    AudioBackend& b = AudioBackend::current();
-    b.record("seek " + std::to_string(id) + " " + std::to_string(ms));
-    b.seek(id, ms);
+    AudioBackend::current().seek(id, ms);
 }
 
 void NativeAudio::setVolume(int id, float left, float right) {
-    AudioBackend& b = AudioBackend::current();
     left = clampf(left, 0, 1);
-    std::string line = "volume ";
-    line += std::to_string(id);
-    line += ' ';
-    line += num(left);
-    if (right >= 0 && right != left) {
-        line += ' ';
-        line += num(clampf(right, 0, 1));
-    }
-    b.record(line);
-    b.setVolume(id, left, right < 0 ? -1 : clampf(right, 0, 1));
+    AudioBackend::current().setVolume(id, left, right < 0 ? -1 : clampf(right, 0, 1));
 }
 
 bool NativeAudio::isPlaying(int id) {
@@ -151,7 +123,6 @@ void AudioSource::setVolume(float v) {
 
 void AudioSource::play() {
     if (!voiceReady()) return;
-    backend_->record("source play " + clipName(clip));
     if (!clip || !isActiveAndEnabled()) return;
     if (backend_->voicePaused(voice_))
         backend_->resumeVoice(voice_);
@@ -161,13 +132,11 @@ void AudioSource::play() {
 
 void AudioSource::pause() {
     if (voice_ < 0 || !AudioBackend::isAlive(backend_)) return;
-    backend_->record("source pause " + clipName(clip));
     backend_->pauseVoice(voice_);
 }
 
 void AudioSource::stop() {
     if (voice_ < 0 || !AudioBackend::isAlive(backend_)) return;
-    backend_->record("source stop " + clipName(clip));
     backend_->stopVoice(voice_);
 }
 

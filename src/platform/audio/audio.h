@@ -20,8 +20,8 @@ struct AudioClip {
     static AudioClip* load(const std::string& relativePath);
 };
 
-// Where sounds go. Ids and voices are small integers handed out by the backend. Every public
-// operation of NativeAudio and AudioSource is written to the call record first.
+// Where sounds go. Ids and voices are small integers handed out by the backend. The simulated
+// backend (platform/headless/simulated_audio.h) also keeps a record of what it was asked.
 class AudioBackend {
   public:
     virtual ~AudioBackend();
@@ -51,13 +51,6 @@ class AudioBackend {
     // The simulated player's clock; the mixer ignores it.
     virtual void advance(double /*seconds*/) {}
 
-    // What the game asked of the player, one line per call: "load Audio/x.mp3", "play 3",
-    // "pause 3", "seek 3 0", "volume 3 0.5" (with a third number when right differs),
-    // "source play sfx_clock_LOOP", "source pause ...", "source stop ...".
-    const std::vector<std::string>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
-    void record(std::string line) { calls_.push_back(std::move(line)); }
-
     // The backend sounds go to: the installed one, else a simulated one kept for the process.
     static AudioBackend& current();
     // Holds every sound where it is (the window is hidden), then lets them all go on.
@@ -68,9 +61,6 @@ class AudioBackend {
     static std::unique_ptr<AudioBackend> createSimulated();
     // SDL2_mixer; null when no audio device opens (the caller logs and falls back).
     static std::unique_ptr<AudioBackend> createMixer(std::string& error);
-
-  private:
-    std::vector<std::string> calls_;
 };
 
 // The native one-shot player as the game reaches it, without a system pointer.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/headless/simulated_audio.h"
 #include "platform/render/assets.h"
 #include "platform/render/texture.h"
 #include "support/headless.h"
@@ -82,7 +83,7 @@ TEST(NativeAudio, AFileThatCannotLoadGivesASilentIdAndOneLogLine) {
 
 TEST(NativeAudio, CallsAreRecordedAndVolumesKeptWithinRange) {
     Headless h;
-    AudioBackend& b = AudioBackend::current();
+    SimulatedAudio& b = *SimulatedAudio::current();
     int id = NativeAudio::load(kButton);
     b.clearCalls();
     NativeAudio::play(id);
