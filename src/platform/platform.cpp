@@ -26,8 +26,11 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
         Device::install(makeSdlDevice());
     // The render system polls the window before the input system reads the queue, and draws
     // the world before the UI.
-    engine.addSystem(std::make_unique<RenderSystem>(std::move(video)));
-    engine.addSystem(std::make_unique<Input>());
+    auto render = std::make_unique<RenderSystem>(std::move(video));
+    auto input = std::make_unique<Input>();
+    render->setEventSink([in = input.get()](const InputEvent& e) { in->push(e); });
+    engine.addSystem(std::move(render));
+    engine.addSystem(std::move(input));
     // Widgets take the pointer once the input has been read; sound runs silent when headless or muted.
     engine.addSystem(std::make_unique<UiSystem>());
     installAudio(engine, o.headless || o.mute);

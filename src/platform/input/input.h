@@ -7,20 +7,10 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/input_event.h"
 #include "platform/math/vec.h"
 
 namespace irorov {
-
-// Next and Previous move the button focus in order (Tab), Arrow towards a side (key 'U', 'D', 'L'
-// or 'R'); Submit presses the focused button (Enter); Key is a letter key.
-enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key, Arrow };
-
-// One raw event in window pixels (the backend's or the script's).
-struct InputEvent {
-    InputKind kind;
-    Vec2 screen{};
-    char key = 0;  // Key: a lower-case letter; Arrow: U, D, L or R
-};
 
 class Input : public EngineSystem {
   public:

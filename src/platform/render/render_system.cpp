@@ -17,10 +17,9 @@ void RenderSystem::captureAt(double seconds, const std::string& file) {
 }
 
 void RenderSystem::readInput(Engine& engine) {
-    Input* input = engine.system<Input>();
-    if (!input) return;
+    if (!sink_) return;
     bool quit = false;
-    video_->pollEvents(*input, quit);
+    video_->pollEvents(sink_, quit);
     if (quit) {
         closed_ = true;
         engine.requestQuit();
@@ -28,10 +27,9 @@ void RenderSystem::readInput(Engine& engine) {
 }
 
 bool RenderSystem::waitWhileHidden(Engine& engine) {
-    Input* input = engine.system<Input>();
-    if (!input) return false;
+    if (!sink_) return false;
     bool quit = false;
-    bool waited = video_->waitWhileHidden(*input, quit);
+    bool waited = video_->waitWhileHidden(sink_, quit);
     if (quit) {
         closed_ = true;
         engine.requestQuit();

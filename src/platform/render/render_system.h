@@ -23,6 +23,8 @@ class RenderSystem : public EngineSystem {
     bool forceDraw = false;
     bool windowClosed() const { return closed_; }
 
+    // Where the window's events go (the input system's queue).
+    void setEventSink(EventSink sink) { sink_ = std::move(sink); }
     // Blocks while the window is minimised or hidden (see Video); returns whether it waited.
     bool waitWhileHidden(Engine& engine);
 
@@ -32,6 +34,7 @@ class RenderSystem : public EngineSystem {
 
   private:
     std::unique_ptr<Video> video_;
+    EventSink sink_;
     Painter* painter_ = nullptr;
     double captureTime_ = -1;
     std::string captureFile_;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input/input.h"
+#include "platform/core/input_event.h"
 #include "platform/render/painter.h"
 
 namespace irorov {
@@ -25,11 +25,11 @@ class Video {
   public:
     virtual ~Video() = default;
     virtual bool open(const VideoOptions& options, std::string& error) = 0;
-    // Moves window events into the input queue; sets `quit` when the window is closed.
-    virtual void pollEvents(Input& input, bool& quit) = 0;
-    // While the window is minimised or hidden: blocks on its events (moving them into the input
-    // queue) until it shows again or is closed. Returns whether it waited.
-    virtual bool waitWhileHidden(Input& /*input*/, bool& /*quit*/) { return false; }
+    // Hands the window's pending events to the sink; sets `quit` when the window is closed.
+    virtual void pollEvents(const EventSink& sink, bool& quit) = 0;
+    // While the window is minimised or hidden: blocks on its events (handing them to the sink)
+    // until it shows again or is closed. Returns whether it waited.
+    virtual bool waitWhileHidden(const EventSink& /*sink*/, bool& /*quit*/) { return false; }
     virtual bool hidden() const { return false; }
     // Whether frames are drawn without being asked (a window) or only on request (headless).
     virtual bool drawsEveryFrame() const = 0;

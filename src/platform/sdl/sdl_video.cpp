@@ -11,6 +11,7 @@
 #include "platform/render/assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/video.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_painter.h"
 
 namespace irorov {
@@ -18,23 +19,17 @@ namespace {
 
 class WindowVideo : public Video {
   public:
-    ~WindowVideo() override {
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (ttf_) TTF_Quit();
-        if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    ~WindowVideo() override { painter_.reset(); }
 
     bool open(const VideoOptions& o, std::string& error) override {
         // X11's window class and Wayland's app id tie the window to its launcher and icon.
         setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!video_.init(SDL_INIT_VIDEO)) {
             error = SDL_GetError();
             return false;
         }
-        if (TTF_Init() == 0) ttf_ = true;
+        fonts_.init();
         IMG_Init(IMG_INIT_PNG);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -51,27 +46,26 @@ class WindowVideo : public Video {
                 h = w * 16 / 9;
             }
         }
-        window_ =
-            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_.reset(
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
         if (!window_) {
             error = SDL_GetError();
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, 180, 320);
-        if (SDL_Surface* icon = IMG_Load(Assets::path(o.icon).c_str())) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
+        SDL_SetWindowMinimumSize(window_.get(), 180, 320);
+        if (sdl::Surface icon{IMG_Load(Assets::path(o.icon).c_str())}) {
+            SDL_SetWindowIcon(window_.get(), icon.get());
         } else {
             logOnce("icon", "no window icon: " + std::string(IMG_GetError()));
         }
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_.reset(SDL_CreateRenderer(
+            window_.get(), -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
+        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) {
             error = SDL_GetError();
             return false;
         }
-        painter_ = std::make_unique<SdlPainter>(renderer_);
+        painter_ = std::make_unique<SdlPainter>(renderer_.get());
         float hdpi = 0, vdpi = 0;
         if (SDL_GetDisplayDPI(0, nullptr, &hdpi, &vdpi) != 0) hdpi = vdpi = 0;
         DisplayMetrics m = Display::referencePhone(hdpi, vdpi);
@@ -83,21 +77,21 @@ class WindowVideo : public Video {
 
     void updateSize() {
         int ow = 0, oh = 0, ww = 0, wh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
         scaleX_ = ww > 0 ? float(ow) / ww : 1;
         scaleY_ = wh > 0 ? float(oh) / wh : 1;
         painter_->setSize({float(ow), float(oh)});
         Screen::setWindowSize({float(ow), float(oh)});
     }
 
-    void pollEvents(Input& input, bool& quit) override {
+    void pollEvents(const EventSink& input, bool& quit) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e, input, quit);
     }
 
     // No frames while nobody can see them: sleep in SDL until an event comes.
-    bool waitWhileHidden(Input& input, bool& quit) override {
+    bool waitWhileHidden(const EventSink& input, bool& quit) override {
         if (!hidden_) return false;
         SDL_Event e;
         while (hidden_ && !quit)
@@ -105,7 +99,7 @@ class WindowVideo : public Video {
         return true;
     }
 
-    void handle(const SDL_Event& e, Input& input, bool& quit) {
+    void handle(const SDL_Event& e, const EventSink& input, bool& quit) {
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
@@ -131,25 +125,24 @@ class WindowVideo : public Video {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input.push({InputKind::Press, at(e.button.x, e.button.y)});
+                if (e.button.button == SDL_BUTTON_LEFT) input({InputKind::Press, at(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    input.push({InputKind::Release, at(e.button.x, e.button.y)});
+                    input({InputKind::Release, at(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                input.push({InputKind::Move, at(e.motion.x, e.motion.y)});
+                input({InputKind::Move, at(e.motion.x, e.motion.y)});
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                    input.push({InputKind::Back, {}});
+                    input({InputKind::Back, {}});
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
                 pushFocusKey(input, e.key.keysym);
                 if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
-                    input.push({InputKind::Key, {}, char(e.key.keysym.sym)});
+                    input({InputKind::Key, {}, char(e.key.keysym.sym)});
                 break;
             default:
                 break;
@@ -158,27 +151,27 @@ class WindowVideo : public Video {
 
     Vec2 at(int x, int y) const { return {x * scaleX_, y * scaleY_}; }
 
-    static void pushFocusKey(Input& input, const SDL_Keysym& k) {
+    static void pushFocusKey(const EventSink& input, const SDL_Keysym& k) {
         switch (k.scancode) {
             case SDL_SCANCODE_TAB:
-                input.push({(k.mod & KMOD_SHIFT) ? InputKind::Previous : InputKind::Next, {}});
+                input({(k.mod & KMOD_SHIFT) ? InputKind::Previous : InputKind::Next, {}});
                 break;
             case SDL_SCANCODE_DOWN:
-                input.push({InputKind::Arrow, {}, 'D'});
+                input({InputKind::Arrow, {}, 'D'});
                 break;
             case SDL_SCANCODE_UP:
-                input.push({InputKind::Arrow, {}, 'U'});
+                input({InputKind::Arrow, {}, 'U'});
                 break;
             case SDL_SCANCODE_LEFT:
-                input.push({InputKind::Arrow, {}, 'L'});
+                input({InputKind::Arrow, {}, 'L'});
                 break;
             case SDL_SCANCODE_RIGHT:
-                input.push({InputKind::Arrow, {}, 'R'});
+                input({InputKind::Arrow, {}, 'R'});
                 break;
             case SDL_SCANCODE_RETURN:
             case SDL_SCANCODE_KP_ENTER:
             case SDL_SCANCODE_SPACE:
-                input.push({InputKind::Submit, {}});
+                input({InputKind::Submit, {}});
                 break;
             default:
                 break;
@@ -186,8 +179,8 @@ class WindowVideo : public Video {
     }
 
     void toggleFullscreen() override {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         updateSize();
     }
 
@@ -195,13 +188,13 @@ class WindowVideo : public Video {
     bool drawsEveryFrame() const override { return true; }
     bool isHeadless() const override { return false; }
     Painter* begin() override { return painter_.get(); }
-    void present() override { SDL_RenderPresent(renderer_); }
+    void present() override { SDL_RenderPresent(renderer_.get()); }
 
     bool capture(const std::string& file, std::string& error) override {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         std::vector<uint32_t> px(size_t(w) * h);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+        if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
             error = SDL_GetError();
             return false;
         }
@@ -209,10 +202,13 @@ class WindowVideo : public Video {
     }
 
   private:
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // Released in reverse order, whichever step of open() failed: the painter, the renderer, the
+    // window, the fonts, then the video subsystem.
+    sdl::Subsystem video_;
+    sdl::Fonts fonts_;
+    sdl::Window window_;
+    sdl::Renderer renderer_;
     std::unique_ptr<SdlPainter> painter_;
-    bool ttf_ = false;
     bool hidden_ = false;  // minimised or hidden
     float scaleX_ = 1, scaleY_ = 1;
 };

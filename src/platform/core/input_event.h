@@ -1,0 +1,25 @@
+#pragma once
+// One raw input event as a backend (the window) or a script produces it. Shared by the input
+// system that reads them and the video backends that make them, so that neither includes the
+// other.
+#include <functional>
+
+#include "platform/math/vec.h"
+
+namespace irorov {
+
+// Next and Previous move the button focus in order (Tab), Arrow towards a side (key 'U', 'D', 'L'
+// or 'R'); Submit presses the focused button (Enter); Key is a letter key.
+enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key, Arrow };
+
+// One raw event in window pixels (the backend's or the script's).
+struct InputEvent {
+    InputKind kind;
+    Vec2 screen{};
+    char key = 0;  // Key: a lower-case letter; Arrow: U, D, L or R
+};
+
+// Where a backend hands its events.
+using EventSink = std::function<void(const InputEvent&)>;
+
+}  // namespace irorov
