@@ -33,6 +33,11 @@ void buildExitDialogue(Engine& e) {
     kit::button(e, p, "Stay", {485, 565}, {210, 80}, "Stay", [&d] { d.stayBtnClick(); });
     kit::image(e, p, "AdSlot", {320, 700}, {492, 112}, "", {0, 0, 0, 0.25f});
     kit::button(e, p, "Rate", {360, 840}, {180, 56}, "Rate us", [&d] { d.rateBtnClick(); });
+    // The corner's close button answers like Stay.
+    Image& close =
+        kit::image(e, p, "Close", {614, 396}, {64, 64}, "Texture/ui/clock", {0.96f, 0.80f, 0.42f, 1});
+    close.object().add<Button>().onClick.push_back([&d] { d.closeBtnClick(); });
+    kit::text(e, close.object(), "Close label", {614, 393}, {64, 64}, "\u00d7", 48, {0.25f, 0.11f, 0.04f, 1});
 }
 
 }  // namespace irorov

@@ -177,6 +177,12 @@ TEST(ExitDialogue, OnTheHomeScreenLeaveQuitsWithoutAnAdAndStayStays) {
 
     s.key(InputKind::Back);
     s.h().seconds(0.3);
+    s.click("Close");  // the corner's button answers like Stay
+    EXPECT_FALSE(TemporaryGameVars::isPause || TemporaryGameVars::appIsQuit ||
+                 TemporaryGameVars::IsCloseDilogOpen);
+
+    s.key(InputKind::Back);
+    s.h().seconds(0.3);
     s.click("Leave");
     EXPECT_FALSE(s.logged(kInterstitial));
     EXPECT_TRUE(TemporaryGameVars::IsCloseDilogOpen);  // stays open while the screen fades
