@@ -10,6 +10,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"
 # A short soak: robot against robot, the match's invariants checked after every shot.
-python3 tools/soak.py --matches 24 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
+python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.
 python3 tools/monkey.py --minutes 0.5 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/asan/src/irorov
