@@ -6,6 +6,7 @@
 #include "match/game_manager_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
+#include "platform/adsdk/ad_server.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -27,9 +28,13 @@ void StikerControllerFor23D::update() {
     // 1. Sliding sound.
     if (rb && audioSource.size() > 1) AudioManager::slide(*audioSource[1], rb->velocity().magnitude(), dt);
 
-    // 2. Turn clock.
+    // 2. Turn clock. A person's clock also waits under an interstitial, which covers the screen
+    // and pauses the game on a phone; the robot does not look at the screen.
+    AdServer* ads = AdServer::current();
+    const bool robotTurn = RobotManager::Instance && RobotManager::Instance->turnOfRobot;
+    const bool paused = TemporaryGameVars::isPause || (ads && ads->topInterstitial() && !robotTurn);
     if (isStrikerSet) {
-        if (!TemporaryGameVars::isPause) timeplay -= dt;
+        if (!paused) timeplay -= dt;
         if (gm) {
             float frac = totalTime > 0 ? timeplay / totalTime : 0;
             bool down = strikeDirection == Direction::Down;
@@ -37,10 +42,10 @@ void StikerControllerFor23D::update() {
             if (gm->Player_02) gm->Player_02->fillAmount = down ? 0 : frac;
         }
         if (timeplay < 7) {
-            if (!playTimeAudio && !TemporaryGameVars::isPause) {
+            if (!playTimeAudio && !paused) {
                 if (am) am->playsfx_clock_LOOP();
                 playTimeAudio = true;
-            } else if (playTimeAudio && TemporaryGameVars::isPause) {
+            } else if (playTimeAudio && paused) {
                 if (am) am->stopsfx_clock_LOOP();
                 playTimeAudio = false;
             }

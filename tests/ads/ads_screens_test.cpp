@@ -13,6 +13,7 @@
 #include "screens/close_dilog_manager.h"
 #include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
+#include "striker/stiker_controller_for_23d.h"
 #include "support/headless.h"
 #include "support/screenshot.h"
 
@@ -139,6 +140,24 @@ TEST(ShippedAds, TheExitDialoguesBannerSitsInItsPanelAndGoesWithIt) {
         ScreenFaderSingleton::Instance()->ExitApplication();
         EXPECT_TRUE(s.banners().empty());
     }
+}
+
+// An interstitial covers the whole screen, as the phone's own does: the shooter's clock waits
+// for it to be closed.
+TEST(ShippedAds, TheTurnClockStandsStillUnderAnInterstitial) {
+    Shipped s("Play_screen");
+    s.h().seconds(4.1);  // the launch interstitial is up
+    ASSERT_NE(s.server().topInterstitial(), nullptr);
+    StikerControllerFor23D& sc = *StikerControllerFor23D::InstanceFor23D;
+    ASSERT_TRUE(sc.isStrikerSet);
+    float left = sc.timeplay;
+    s.h().seconds(3.5);
+    EXPECT_FLOAT_EQ(sc.timeplay, left);
+    Rect b = s.server().closeButton();
+    s.clickWindow({b.x + b.w / 2, b.y + b.h / 2});
+    ASSERT_EQ(s.server().topInterstitial(), nullptr);
+    s.h().seconds(1);
+    EXPECT_NEAR(sc.timeplay, left - 1, 0.1);
 }
 
 // The words of every house banner stay inside the strip's frame, at the size the window draws.

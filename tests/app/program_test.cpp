@@ -237,7 +237,8 @@ namespace {
 // The robot's turn in the real program: player 1 lets the clock run out, the robot pockets the
 // easy black man and shoots again.
 TEST(Program, TheRobotPocketsABlackManFromASetUpBoard) {
-    ASSERT_EQ(run("--headless --scene Play_screen --mode robot --seconds 28 --board " + kData +
+    // Without ads: a person's clock waits under the launch interstitial, which nobody closes here.
+    ASSERT_EQ(run("--headless --ads off --scene Play_screen --mode robot --seconds 28 --board " + kData +
                   "robot_easy_black.txt --log " + tmp("robot.log") + " --dump-state " + tmp("robot.json"))
                   .code,
               0);
