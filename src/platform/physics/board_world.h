@@ -206,6 +206,11 @@ class BoardWorld {
     void setLayer(ColliderId collider, int layer, std::uint32_t collideMask);
     void setVerticalExtent(ColliderId collider, float centerY, float height);
 
+    // A standalone copy of this world (board_clone.cpp): the same settings, holes, bodies and
+    // colliders under the same ids and user data, and the same trigger overlaps, so that its first
+    // step sends no events for what already overlapped. Its contacts are found anew.
+    std::unique_ptr<BoardWorld> clone() const;
+
     // One fixed step of settings().step seconds. The engine's frame decides how many to run.
     void stepOnce();
     std::uint64_t stepCount() const;

@@ -1,0 +1,197 @@
+#include "robot/shot_simulation.h"
+
+#include <cmath>
+
+#include "match/game_manager_3d.h"
+#include "match/goal_controller_3d.h"
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
+#include "striker/stiker_controller_for_23d.h"
+
+namespace irorov {
+
+namespace fz = physics::freeze;
+
+// The same float steps as the striker controller's, so that the force is the same to the bit.
+Vec3 clampedPull(Vec3 pull) {
+    float m = std::sqrt(pull.x * pull.x + pull.z * pull.z);
+    float theta = std::atan2(pull.z, pull.x);
+    m = clampf(m, 0, 2);
+    float t = theta * 57.29578f * 0.017453292f;
+    return {m * std::cos(t), 0, m * std::sin(t)};
+}
+
+// ---- the copy of the board ------------------------------------------------------------------
+
+BoardCopy::~BoardCopy() = default;
+
+std::unique_ptr<BoardCopy> BoardCopy::ofMatch() {
+    PhysicsSystem* ps = PhysicsSystem::current();
+    GameManager3D* gm = GameManager3D::instance;
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    if (!ps || !gm || !sc || !sc->rb || !sc->col || !sc->rb->bodyId().valid()) return nullptr;
+    // Objects moved by the game since the last step stand where the game put them.
+    ps->syncTransforms();
+    std::unique_ptr<BoardCopy> b(new BoardCopy);
+    b->world_ = ps->world().clone();
+    b->striker_ = sc->rb->bodyId();
+    b->strikerCollider_ = sc->col->colliderId();
+    b->factor_ = sc->factor;
+    for (Object* o : gm->AllCarrommen) {
+        RigidBody* rb = o->get<RigidBody>();
+        if (!rb || !rb->bodyId().valid()) continue;
+        b->pieces_.push_back(o);
+        b->pieceBodies_.push_back(rb->bodyId());
+    }
+    return b;
+}
+
+Vec3 BoardCopy::strikerAt() const {
+    return world_->position(striker_);
+}
+
+// ---- one shot ---------------------------------------------------------------------------------
+
+ShotSimulation::ShotSimulation(const BoardCopy& board, const ShotInput& shot, bool paths)
+    : world_(board.world_->clone()), board_(board), paths_(paths) {
+    physics::BoardWorld& w = *world_;
+    for (size_t i = 0; i < board.pieces_.size(); ++i) {
+        Vec3 p = w.position(board.pieceBodies_[i]);
+        out_.pieces.push_back({board.pieces_[i], p, p, false});
+    }
+    if (paths_) out_.piecePaths.resize(out_.pieces.size());
+    w.setPosition(board.striker_, shot.striker);
+    w.setVelocity(board.striker_, {0, 0, 0});
+    out_.strikerRest = w.position(board.striker_);
+    Vec3 force = clampedPull(shot.pull);
+    out_.shot = force.sqrMagnitude() > 0.15f;
+    if (!out_.shot) {
+        done_ = true;
+        out_.settled = true;
+        return;
+    }
+    // The release, in the striker controller's order: the men let go, the force, the striker solid
+    // with its rotation frozen.
+    for (physics::BodyId id : board.pieceBodies_) w.setConstraints(id, fz::kNone);
+    force = force / 0.017f;
+    w.addForce(board.striker_, force * board.factor_, physics::ForceMode::Force);
+    w.setTrigger(board.strikerCollider_, false);
+    w.setConstraints(board.striker_, fz::kRotation);
+    if (paths_) out_.strikerPath.push_back(shot.striker);
+}
+
+ShotSimulation::~ShotSimulation() = default;
+
+ShotOutcome ShotSimulation::play(const BoardCopy& board, const ShotInput& shot, bool paths) {
+    ShotSimulation s(board, shot, paths);
+    while (!s.advance(1000)) {
+    }
+    return s.outcome();
+}
+
+int ShotSimulation::pieceOf(physics::BodyId body) const {
+    for (size_t i = 0; i < board_.pieceBodies_.size(); ++i)
+        if (board_.pieceBodies_[i] == body) return int(i);
+    return -1;
+}
+
+bool ShotSimulation::advance(int steps) {
+    physics::BoardWorld& w = *world_;
+    const double step = w.settings().step;
+    for (int n = 0; n < steps && !done_; ++n) {
+        beforeStep();
+        w.stepOnce();
+        ++steps_;
+        afterStep();
+        if (paths_ && steps_ % kPathEvery == 0) {
+            out_.strikerPath.push_back(w.position(board_.striker_));
+            for (size_t i = 0; i < out_.pieces.size(); ++i) {
+                Vec3 p = w.position(board_.pieceBodies_[i]);
+                auto& path = out_.piecePaths[i];
+                if (path.empty() && (p - out_.pieces[i].start).sqrMagnitude() < 1e-8f) continue;
+                if (path.empty()) path.push_back(out_.pieces[i].start);
+                path.push_back(p);
+            }
+        }
+        // At rest as the turn loop sees it: the striker and every piece slower than its threshold.
+        bool rest = double(w.velocity(board_.striker_).sqrMagnitude()) < 0.015;
+        for (size_t i = 0; rest && i < board_.pieceBodies_.size(); ++i)
+            rest = double(w.velocity(board_.pieceBodies_[i]).sqrMagnitude()) < 0.015;
+        out_.seconds = steps_ * step;
+        if (rest || out_.seconds >= kTimeLimit) {
+            out_.settled = rest;
+            finish();
+        }
+    }
+    return done_;
+}
+
+// The rules the match runs before each physics step.
+void ShotSimulation::beforeStep() {
+    physics::BoardWorld& w = *world_;
+    // A man's rotation is locked while it moves fast.
+    for (physics::BodyId id : board_.pieceBodies_) {
+        std::uint8_t c = w.constraints(id);
+        bool fast = w.velocity(id).sqrMagnitude() >= 0.09f;
+        std::uint8_t want = fast ? std::uint8_t(c | fz::kRotation) : std::uint8_t(c & ~fz::kRotation);
+        if (want != c) w.setConstraints(id, want);
+    }
+    // A slowing striker may rotate again.
+    float s = w.velocity(board_.striker_).sqrMagnitude();
+    if (double(s) >= 0.015 && double(s) < 0.07) w.setConstraints(board_.striker_, fz::kNone);
+}
+
+// The rules the match runs on the step's trigger events.
+void ShotSimulation::afterStep() {
+    physics::BoardWorld& w = *world_;
+    auto objectOf = [&](physics::ColliderId c) -> Object* {
+        auto* col = static_cast<Collider*>(w.user(c));
+        return col ? &col->object() : nullptr;
+    };
+    auto enters = [&](physics::BodyId self, Object* other) {
+        if (!other) return;
+        bool opening = other->tag == "Pocket";
+        if (self == board_.striker_) {
+            // A fast striker is braked at a pocket's opening; one that drops into a hole is a foul.
+            Vec3 v = w.velocity(self);
+            if (opening && v.magnitude() > 20) w.setVelocity(self, v * 0.3f);
+            return;
+        }
+        // A man loses half his speed in a pocket's opening.
+        if (opening && pieceOf(self) >= 0) w.setVelocity(self, w.velocity(self) * 0.5f);
+    };
+    auto falls = [&](Object* hole, physics::BodyId body) {
+        if (!hole || !hole->get<GoalController3D>()) return;
+        if (body == board_.striker_) {
+            out_.strikerFell = true;
+            return;
+        }
+        int i = pieceOf(body);
+        if (i < 0 || out_.pieces[size_t(i)].pocketed) return;
+        out_.pieces[size_t(i)].pocketed = true;
+        out_.pocketed.push_back(out_.pieces[size_t(i)].object);
+    };
+    for (const physics::Event& e : w.takeEvents()) {
+        if (e.type != physics::EventType::TriggerEnter) continue;
+        if (!w.alive(e.a) || !w.alive(e.b)) continue;
+        Object* oa = objectOf(e.a);
+        Object* ob = objectOf(e.b);
+        // Each side hears of the other, as the match delivers them.
+        enters(e.bodyA, ob);
+        falls(oa, e.bodyB);
+        enters(e.bodyB, oa);
+        falls(ob, e.bodyA);
+    }
+}
+
+void ShotSimulation::finish() {
+    done_ = true;
+    physics::BoardWorld& w = *world_;
+    for (size_t i = 0; i < out_.pieces.size(); ++i) out_.pieces[i].rest = w.position(board_.pieceBodies_[i]);
+    out_.strikerRest = w.position(board_.striker_);
+    world_.reset();
+}
+
+}  // namespace irorov
