@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "robot/robot_level.h"
+
 namespace irorov {
 
 std::string usage() {
@@ -16,6 +18,8 @@ std::string usage() {
            "  --scene NAME           start in a scene (e.g. Play_screen)\n"
            "  --mode count|score|robot  the match mode for --scene Play_screen\n"
            "  --robots both          the robot plays player 1 too; matches follow one another\n"
+           "  --robot-level L        easy, classic (the default) or hard; P1,P2 (e.g. hard,classic)\n"
+           "                         gives player 1's and player 2's with --robots both\n"
            "  --input FILE           scripted input: 'T press X Z', 'T move X Z', 'T release', 'T back',\n"
            "                         'T click X Y' (T game seconds; X Z world units; X Y reference pixels)\n"
            "  --record FILE          write the input and frame times so that --input replays the session\n"
@@ -101,6 +105,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!v) return std::nullopt;
             if (*v != "both") return error = "--robots: expected both, got " + *v, std::nullopt;
             o.robotsBoth = true;
+        } else if (a == "--robot-level") {
+            auto v = value("easy, classic or hard");
+            if (!v) return std::nullopt;
+            RobotLevel p1, p2;
+            if (!RobotLevels::parse(*v, p1, p2, error)) return std::nullopt;
+            o.robotLevels = {p1, p2};
         } else if (a == "--input" || a == "--record" || a == "--board" || a == "--log" ||
                    a == "--dump-state" || a == "--shot-states") {
             auto v = value("a file name");

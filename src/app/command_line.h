@@ -1,9 +1,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/adsdk/ad_server.h"
+#include "robot/robot_level.h"
 
 namespace irorov {
 
@@ -16,6 +18,8 @@ struct Options {
     std::string scene;
     std::string mode;         // count, score, robot
     bool robotsBoth = false;  // --robots both: the robot plays both sides
+    // --robot-level: player 1's and player 2's.
+    std::optional<std::pair<RobotLevel, RobotLevel>> robotLevels;
     std::string inputFile;
     std::string recordFile;
     std::string boardFile;

@@ -119,6 +119,10 @@ int runProgram(const std::vector<std::string>& args) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;
     }
+    if (o.robotLevels) {
+        RobotLevels::player1 = o.robotLevels->first;
+        RobotLevels::player2 = o.robotLevels->second;
+    }
     std::string first = o.scene.empty() ? startScene(*engine) : o.scene;
     if (!engine->hasScene(first)) {
         std::fprintf(stderr, "irorov: unknown scene: %s\n", first.c_str());

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/ui/ui.h"
+#include "robot/robot_level.h"
 #include "robot/trace_overlay.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "striker/striker_anim.h"
@@ -81,6 +82,10 @@ void RobotManager::setTurnOfRobot(bool isTurnOfRobot, Direction dir) {
     isStrikerStrech = false;
     isTestSlider = false;
     if (StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D) sc->setRobotSlider(dir);
+    // One line a turn, for the strength table (tools/strength_table.py).
+    if (isTurnOfRobot && onABaseline(dir))
+        Log::line(std::string("robot turn ") + (dir == Direction::Down ? "Player1 " : "Player2 ") +
+                  RobotLevels::name(RobotLevels::of(dir)));
     // A search of an earlier turn must not hand its result to this one.
     stopAllRoutines();
     cancelInvoke("sliderChangeForTest");
@@ -111,8 +116,10 @@ void RobotManager::update() {
             s->setValue(oldValueOfslider);
             OnUpdateSelectedRobot(oldValueOfslider, 2 * dt);
             if (std::fabs(newValueOfslider - oldValueOfslider) <= 0.01f) {
-                // Only the top slider is put exactly on its target.
-                if (robotDirection == Direction::Up) s->setValue(newValueOfslider);
+                // Only the top slider is put exactly on its target; the other levels put both,
+                // so that the striker stands where their shot was played ahead.
+                if (robotDirection == Direction::Up || RobotLevels::of(robotDirection) != RobotLevel::Classic)
+                    s->setValue(newValueOfslider);
                 isSliderChange = false;
                 OnEndDragRobot();
                 if (isTestSlider) {

@@ -91,6 +91,11 @@ class RobotManager : public Behaviour {
     Routine getAllPointOfangle(Vec3 CenterPosition);
     void findDirection(Vec3 dir, Vec3 tmppos, Vec3 currentPos);
 
+    // Easy's and Hard's own choice among the search's candidates (robot_levels.cpp); Classic's
+    // lists stand as they are.
+    Routine levelChoice();
+    void easyChoice();
+
     // The candidate being tried, or null when there is none (no list, or every spot tried).
     const SelectedStrikerPosition* currentCandidate() const;
     // The visible placement slider of the robot's side.
@@ -110,5 +115,9 @@ void selectShortest(const RobotManager::StrikerPosition& from, float sliderValue
 // Ascending by distance, a bubble sort that swaps only on a strictly shorter distance, so equal
 // distances keep their order.
 void sortByDistance(std::vector<RobotManager::SelectedStrikerPosition>& list);
+
+class ShotPlanner;
+// Hard's candidates from the last search: the best shots of each striker position, at several pulls.
+void addHardCandidates(const RobotManager& robot, ShotPlanner& planner);
 
 }  // namespace irorov

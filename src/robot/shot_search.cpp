@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "robot/robot_level.h"
 #include "robot/robot_manager.h"
 #include "robot/shot_trace.h"
 
@@ -52,6 +53,7 @@ Routine RobotManager::getAllPositionOfStriker() {
     }
     sortByDistance(selectedStrikerPositionList);
     sortByDistance(selectedStrikerPositionListExtra);
+    if (RobotLevels::of(robotDirection) != RobotLevel::Classic) co_await levelChoice();
     // The search may end before the first wander glide was due: that glide must not start then.
     cancelInvoke("sliderChangeForTest");
     setPositionOfStriker();

@@ -1,5 +1,6 @@
 #include "robot/shot_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "match/game_manager_3d.h"
@@ -39,13 +40,30 @@ std::unique_ptr<BoardCopy> BoardCopy::ofMatch() {
     b->striker_ = sc->rb->bodyId();
     b->strikerCollider_ = sc->col->colliderId();
     b->factor_ = sc->factor;
+    b->strikerRadius_ = ps->world().def(b->strikerCollider_).radius;
     for (Object* o : gm->AllCarrommen) {
         RigidBody* rb = o->get<RigidBody>();
         if (!rb || !rb->bodyId().valid()) continue;
         b->pieces_.push_back(o);
         b->pieceBodies_.push_back(rb->bodyId());
+        if (Collider* c = o->get<Collider>(); c && c->colliderId().valid())
+            b->pieceRadius_ = std::max(b->pieceRadius_, ps->world().def(c->colliderId()).radius);
     }
     return b;
+}
+
+Vec3 BoardCopy::pieceAt(size_t i) const {
+    return world_->position(pieceBodies_[i]);
+}
+
+bool BoardCopy::onAPiece(Vec3 spot) const {
+    float r = strikerRadius_ + pieceRadius_;
+    for (physics::BodyId id : pieceBodies_) {
+        Vec3 p = world_->position(id);
+        float dx = p.x - spot.x, dz = p.z - spot.z;
+        if (dx * dx + dz * dz < r * r) return true;
+    }
+    return false;
 }
 
 Vec3 BoardCopy::strikerAt() const {

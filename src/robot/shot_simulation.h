@@ -48,7 +48,11 @@ class BoardCopy {
     ~BoardCopy();
 
     const std::vector<Object*>& pieces() const { return pieces_; }
+    // Where the piece of pieces()[i] stands.
+    Vec3 pieceAt(size_t i) const;
     Vec3 strikerAt() const;
+    // Would the striker at `spot` stand on a piece?
+    bool onAPiece(Vec3 spot) const;
 
   private:
     friend class ShotSimulation;
@@ -58,6 +62,7 @@ class BoardCopy {
     physics::ColliderId strikerCollider_{};
     std::vector<Object*> pieces_;
     std::vector<physics::BodyId> pieceBodies_;
+    float strikerRadius_ = 0, pieceRadius_ = 0;
     float factor_ = 30;  // the striker controller's force per unit of pull (over 0.017)
 };
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui.h"
@@ -16,13 +14,6 @@ namespace irorov {
 namespace {
 
 using testing::Match;
-
-std::string dataFile(const std::string& name) {
-    std::ifstream in(std::string(IROROV_SOURCE_DIR) + "/tests/data/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Men spread over the board as in the middle of a match, some near pockets.
 const char* kMidGame =
@@ -58,24 +49,51 @@ constexpr Vec3 kTopLeft{-4.66f, 0, 4.66f}, kBottomLeft{-4.66f, 0, -4.66f};
 struct Shot {
     const char* name;
     std::string board;
-    float slider;                 // player 1's placement
-    Vec3 (*pull)(Vec3 striker);   // the shot from where the striker stands
+    float slider;                // player 1's placement
+    Vec3 (*pull)(Vec3 striker);  // the shot from where the striker stands
     int pocketed;
     bool foul;
 };
 
 TEST(ShotSimulation, EndsWhereTheSameShotEndsInTheMatch) {
     const Shot shots[] = {
-        {"the break at full power", "", 0.5f, [](Vec3) { return Vec3{0, 0, 2}; }, -1, false},
-        {"the break, soft and to one side", "", 0.3f, [](Vec3) { return Vec3{0.25f, 0, 0.9f}; }, -1, false},
+        {"the break at full power", "", 0.5f,
+         [](Vec3) {
+             return Vec3{0, 0, 2};
+         },
+         -1, false},
+        {"the break, soft and to one side", "", 0.3f,
+         [](Vec3) {
+             return Vec3{0.25f, 0, 0.9f};
+         },
+         -1, false},
         {"a white man cut into the top-left pocket", "White -3.2 2.6\n", 0.35f,
-         [](Vec3 at) { return towards(at, ghost({-3.2f, 0, 2.6f}, kTopLeft), 1.2f); }, 1, false},
-        {"mid-game, hard along the board", kMidGame, 0.6f, [](Vec3) { return Vec3{-0.3f, 0, 2}; }, -1, false},
-        {"mid-game, across to the rim", kMidGame, 0.1f, [](Vec3) { return Vec3{1.6f, 0, 0.5f}; }, -1, false},
-        {"mid-game, gently", kMidGame, 0.8f, [](Vec3) { return Vec3{-0.2f, 0, 0.7f}; }, -1, false},
+         [](Vec3 at) {
+             return towards(at, ghost({-3.2f, 0, 2.6f}, kTopLeft), 1.2f);
+         },
+         1, false},
+        {"mid-game, hard along the board", kMidGame, 0.6f,
+         [](Vec3) {
+             return Vec3{-0.3f, 0, 2};
+         },
+         -1, false},
+        {"mid-game, across to the rim", kMidGame, 0.1f,
+         [](Vec3) {
+             return Vec3{1.6f, 0, 0.5f};
+         },
+         -1, false},
+        {"mid-game, gently", kMidGame, 0.8f,
+         [](Vec3) {
+             return Vec3{-0.2f, 0, 0.7f};
+         },
+         -1, false},
         {"the striker straight into the bottom-left pocket", "", 0.0f,
          [](Vec3 at) { return towards(at, kBottomLeft, 1.0f); }, 0, true},
-        {"too short a pull shoots nothing", "", 0.5f, [](Vec3) { return Vec3{0, 0, 0.3f}; }, 0, false},
+        {"too short a pull shoots nothing", "", 0.5f,
+         [](Vec3) {
+             return Vec3{0, 0, 0.3f};
+         },
+         0, false},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
@@ -111,7 +129,9 @@ TEST(ShotSimulation, EndsWhereTheSameShotEndsInTheMatch) {
         }
         ASSERT_TRUE(m.sc().issetDir);
         EXPECT_EQ(ahead.shot, s.pull(at).sqrMagnitude() > 0.15f);
-        if (s.pocketed >= 0) EXPECT_EQ(int(fell.size()), s.pocketed);
+        if (s.pocketed >= 0) {
+            EXPECT_EQ(int(fell.size()), s.pocketed);
+        }
         EXPECT_EQ(foul, s.foul);
         EXPECT_EQ(ahead.pocketed, fell);
         EXPECT_EQ(ahead.strikerFell, foul);

@@ -1,0 +1,126 @@
+#include "robot/shot_planner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/game_manager_3d.h"
+#include "platform/core/object.h"
+
+namespace irorov {
+
+namespace {
+
+constexpr float kPocketCentre = 4.66f;  // the pockets' centres, at (+-4.66, +-4.66)
+
+// 1 on a pocket's lip down to 0 at 1.5 units from its centre.
+float nearAPocket(Vec3 p) {
+    float best = 0;
+    for (float x : {-kPocketCentre, kPocketCentre})
+        for (float z : {-kPocketCentre, kPocketCentre}) {
+            float d = std::hypot(p.x - x, p.z - z);
+            best = std::max(best, 1 - d / 1.5f);
+        }
+    return best;
+}
+
+}  // namespace
+
+TurnState TurnState::ofMatch(Direction side) {
+    TurnState t;
+    t.side = side;
+    if (GameManager3D* gm = GameManager3D::instance) {
+        t.ownInTray = int(side == Direction::Down ? gm->WhiteCarrommen.size() : gm->BlackCarrommen.size());
+        t.coverOpen = gm->isQueenCovChance;
+        t.queenOff = gm->isQueennikli;
+        t.queenCovered = gm->isQueenCoved;
+    }
+    return t;
+}
+
+float scoreOutcome(const ShotOutcome& o, const TurnState& t) {
+    if (!o.shot) return -30;
+    const char* ownName = t.side == Direction::Down ? "White" : "Black";
+    int own = 0, opp = 0;
+    bool queen = false;
+    for (Object* p : o.pocketed) {
+        if (p->name == ownName)
+            ++own;
+        else if (p->name == "Queen")
+            queen = true;
+        else
+            ++opp;
+    }
+    // A foul sends one man back, and one more for every man pocketed with it.
+    if (o.strikerFell) return -20 - 6.0f * float(own + opp) - (queen ? 4.0f : 0.0f);
+    float s = 10.0f * float(own) - 6.0f * float(opp);
+    if (t.coverOpen) {
+        s += own > 0 ? 30.0f : -12.0f;
+    } else if (queen && !t.queenCovered) {
+        // Kept only with a man of one's own in the tray; then the cover is due next.
+        s += t.ownInTray + own > 0 ? 14.0f : -2.0f;
+    }
+    int tray = t.ownInTray + own;
+    if (!t.queenCovered && !t.queenOff && !queen && tray >= 9) s -= 25;  // two men come back
+    if (t.queenCovered && tray >= 9) s += 100;                        // the match is won
+    bool keep = own > 0 || (queen && tray > 0) || (t.coverOpen && own > 0);
+    for (const ShotOutcome::Piece& p : o.pieces) {
+        if (p.pocketed) continue;
+        float near = nearAPocket(p.rest);
+        if (near <= 0) continue;
+        if (p.object->name == ownName)
+            s += 2 * near;
+        else if (p.object->name != "Queen")
+            s -= (keep ? 0.5f : 1.5f) * near;
+    }
+    return s;
+}
+
+ShotPlanner::ShotPlanner(std::unique_ptr<BoardCopy> board, const TurnState& turn, bool paths)
+    : board_(std::move(board)), turn_(turn), paths_(paths) {}
+
+ShotPlanner::~ShotPlanner() = default;
+
+void ShotPlanner::add(Vec3 striker, Vec3 direction, float power, float sliderValue) {
+    if (!board_ || board_->onAPiece(striker)) return;
+    Vec3 d{direction.x, 0, direction.z};
+    float len = d.magnitude();
+    if (!(len > 0)) return;
+    PlannedShot p;
+    p.input = {striker, d * (power / len)};
+    p.sliderValue = sliderValue;
+    p.power = power;
+    shots_.push_back(std::move(p));
+}
+
+bool ShotPlanner::work(int steps) {
+    while (steps > 0) {
+        if (!running_) {
+            if (next_ >= shots_.size()) return true;
+            runningIndex_ = next_++;
+            running_ = std::make_unique<ShotSimulation>(*board_, shots_[runningIndex_].input, paths_);
+        }
+        int before = running_->stepsRun();
+        bool over = running_->advance(steps);
+        steps -= std::max(1, running_->stepsRun() - before);
+        if (over) {
+            PlannedShot& p = shots_[runningIndex_];
+            p.outcome = running_->outcome();
+            p.score = scoreOutcome(p.outcome, turn_);
+            running_.reset();
+        }
+    }
+    return done();
+}
+
+std::vector<PlannedShot> ShotPlanner::best(size_t n) const {
+    std::vector<const PlannedShot*> order;
+    for (size_t i = 0; i < next_ && i < shots_.size(); ++i)
+        if (!(running_ && i == runningIndex_)) order.push_back(&shots_[i]);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const PlannedShot* a, const PlannedShot* b) { return a->score > b->score; });
+    std::vector<PlannedShot> out;
+    for (size_t i = 0; i < order.size() && i < n; ++i) out.push_back(*order[i]);
+    return out;
+}
+
+}  // namespace irorov

@@ -1,0 +1,64 @@
+#pragma once
+// Shots played ahead and scored: the planner takes candidate shots (a striker spot, a direction
+// and a power), plays each on its own copy of the board a slice at a time, and ranks them by what
+// their outcome is worth to the shooter. The Hard robot and the coach both use it.
+#include <memory>
+#include <vector>
+
+#include "match/game_settings.h"
+#include "robot/shot_simulation.h"
+
+namespace irorov {
+
+// What the shooter's turn stands on, for scoring.
+struct TurnState {
+    Direction side = Direction::Up;
+    int ownInTray = 0;       // men of the shooter's colour already in the tray
+    bool coverOpen = false;  // the shooter pocketed the queen and must cover it now
+    bool queenOff = false;   // off the board, not yet put back
+    bool queenCovered = false;
+    // The running match's; side from the shooter.
+    static TurnState ofMatch(Direction side);
+};
+
+// The worth of one outcome to the shooter: own men in, the queen when it can be covered, a cover,
+// no foul, no opponent's man, own men left near pockets for the next shot.
+float scoreOutcome(const ShotOutcome& outcome, const TurnState& turn);
+
+struct PlannedShot {
+    ShotInput input;
+    float sliderValue = 0;  // the placement that puts the striker at input.striker
+    float power = 2;        // the pull's length
+    float score = 0;
+    ShotOutcome outcome;
+};
+
+class ShotPlanner {
+  public:
+    ShotPlanner(std::unique_ptr<BoardCopy> board, const TurnState& turn, bool paths = false);
+    ~ShotPlanner();
+    // A shot from `striker` along `direction` (its y ignored) with a pull of `power`; spots where
+    // the striker would stand on a piece are left out.
+    void add(Vec3 striker, Vec3 direction, float power, float sliderValue);
+    size_t size() const { return shots_.size(); }
+    // Plays at most `steps` physics steps of the shots not yet played; true once all are scored.
+    bool work(int steps);
+    bool done() const { return next_ >= shots_.size() && !running_; }
+    // The best `n` shots, best first (the earlier added first on equal scores).
+    std::vector<PlannedShot> best(size_t n) const;
+    const BoardCopy& board() const { return *board_; }
+
+  private:
+    std::unique_ptr<BoardCopy> board_;
+    TurnState turn_;
+    bool paths_;
+    std::vector<PlannedShot> shots_;
+    size_t next_ = 0;
+    std::unique_ptr<ShotSimulation> running_;
+    size_t runningIndex_ = 0;
+};
+
+// Physics steps the Hard robot and the coach play in one frame: well under 2 ms of work.
+constexpr int kPlannerStepsPerFrame = 48;
+
+}  // namespace irorov
