@@ -29,10 +29,13 @@ bool RobotLevels::parse(const std::string& text, RobotLevel& p1, RobotLevel& p2,
         return false;
     };
     size_t comma = text.find(',');
-    bool ok = comma == std::string::npos
-                  ? one(text, p1) && one(text, p2)
-                  : one(text.substr(0, comma), p1) && one(text.substr(comma + 1), p2);
-    if (!ok) error = "--robot-level: expected easy, classic or hard, or player 1's and player 2's as hard,classic; got " + text;
+    bool ok = comma == std::string::npos ? one(text, p1) && one(text, p2)
+                                         : one(text.substr(0, comma), p1) && one(text.substr(comma + 1), p2);
+    if (!ok)
+        error =
+            "--robot-level: expected easy, classic or hard, or player 1's and player 2's as hard,classic; "
+            "got " +
+            text;
     return ok;
 }
 
@@ -54,7 +57,7 @@ void setPull(RobotManager::SelectedStrikerPosition& s, Vec3 pull) {
     s.forcePos = {s.strikerPos.x - pull.x, s.strikerPos.y + 1, s.strikerPos.z - pull.z};
 }
 
-constexpr float kEasyAimNoise = 4;     // degrees either way
+constexpr float kEasyAimNoise = 4;       // degrees either way
 constexpr float kEasyLeastPower = 0.8f;  // of the 2 units of a full pull
 constexpr float kEasyMostPower = 1.6f;
 constexpr float kHardAimNoise = 0.3f;

@@ -61,7 +61,7 @@ float scoreOutcome(const ShotOutcome& o, const TurnState& t) {
     }
     int tray = t.ownInTray + own;
     if (!t.queenCovered && !t.queenOff && !queen && tray >= 9) s -= 25;  // two men come back
-    if (t.queenCovered && tray >= 9) s += 100;                        // the match is won
+    if (t.queenCovered && tray >= 9) s += 100;                           // the match is won
     bool keep = own > 0 || (queen && tray > 0) || (t.coverOpen && own > 0);
     for (const ShotOutcome::Piece& p : o.pieces) {
         if (p.pocketed) continue;
