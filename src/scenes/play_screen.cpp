@@ -1,11 +1,15 @@
 // The match scene "Play_screen": the match's managers, then its parts in the order the match
 // needs them (see match_builders.h).
+#include <vector>
+
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
+#include "match/game_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
+#include "robot/coach.h"
 #include "robot/robot_manager.h"
 #include "robot/trace_overlay.h"
 #include "scenes/board_feel.h"
@@ -45,6 +49,18 @@ void buildRobotProbes(Engine& e, RobotManager& robot) {
     probe("sliderPosUp", ml::kBaselineZ, robot.sliderPosUp, robot.UpS);
 }
 
+// The coach's small button beside the player's slider (beside both in the two-player game).
+void coachButtons(Engine& e, Object& hud, Coach& coach) {
+    std::vector<Vec2> at{{ml::kDownSlider.x + ml::kSliderSize.x * 0.5f + 50, ml::kDownSlider.y}};
+    if (!TemporaryGameVars::isPlayWithRobot)
+        at.push_back({ml::kUpSlider.x + ml::kSliderSize.x * 0.5f + 50, ml::kUpSlider.y});
+    for (Vec2 p : at) {
+        Button& b =
+            menu::wideButton(e, hud, "CoachButton", p, "Coach", "", [] { Coach::toggle(); }, {84, 56});
+        coach.buttons.push_back(b.object().get<Image>());
+    }
+}
+
 }  // namespace
 
 void buildPlayScreen(Engine& e, const MatchOptions& options) {
@@ -65,6 +81,7 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     robot.layerMaskPocket = 1u << ml::kPocketLayer;
     robot.layerMaskboundri = 1u << ml::kRimLayer;
     robotObj.add<TraceOverlay>();
+    Coach& coach = robotObj.add<Coach>();
     GameManager3D& gm = e.create("GameManager").add<GameManager3D>();
 
     match_scene::buildPieces(e, gm, *camObj.get<Camera>());
@@ -73,6 +90,7 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     buildRobotProbes(e, robot);
     match_scene::buildHud(e, hud, gm);
     match_scene::buildNotices(e, hud, gm, sc);
+    coachButtons(e, hud, coach);
 
     if (!options.board.items.empty()) e.create("BoardSetup").add<BoardSetup>().board = options.board;
 }
