@@ -116,10 +116,9 @@ void RobotManager::update() {
             s->setValue(oldValueOfslider);
             OnUpdateSelectedRobot(oldValueOfslider, 2 * dt);
             if (std::fabs(newValueOfslider - oldValueOfslider) <= 0.01f) {
-                // Only the top slider is put exactly on its target; the other levels put both,
-                // so that the striker stands where their shot was played ahead.
-                if (robotDirection == Direction::Up || RobotLevels::of(robotDirection) != RobotLevel::Classic)
-                    s->setValue(newValueOfslider);
+                // Exactly on the target on either side and at every level: 0.01 of slider is
+                // 0.06 units on the baseline, enough to turn a searched cut into a miss.
+                s->setValue(newValueOfslider);
                 isSliderChange = false;
                 OnEndDragRobot();
                 if (isTestSlider) {

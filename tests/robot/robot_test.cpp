@@ -336,19 +336,40 @@ TEST(RobotTurn, TheDragSoundLogsAndFollowsTheSoundSetting) {
     }
 }
 
-// Robot against robot: the bottom robot's slider is left within 0.01 of its target.
-TEST(RobotTurn, BothSidesTheBottomRobotPlaysPlayerOne) {
-    Match m("robot", "", true);
+// Robot against robot, player 1 on the mirror image of the easy board: its slider ends exactly on
+// the chosen value (left 0.01 short, the striker stood up to 0.06 off the searched spot and the cut
+// missed) and the first shot pockets the white man.
+TEST(RobotTurn, BothSidesTheBottomRobotPocketsTheMirroredEasyMan) {
+    std::stringstream mirrored;
+    std::istringstream lines(easyBlack());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string name, count;
+        float x = 0, z = 0;
+        in >> name;
+        if (name == "tray") {
+            in >> name >> count;
+            mirrored << "tray " << (name == "Black" ? "White" : "Black") << " " << count << "\n";
+        } else if (in >> x >> z) {
+            const char* swapped = name == "Black" ? "White" : name == "White" ? "Black" : "Queen";
+            mirrored << swapped << " " << x << " " << -z << "\n";
+        }
+    }
+    Match m("robot", mirrored.str(), true);
+    MatchTally::reset();
     ASSERT_TRUE(m.player1Shoots());
     ASSERT_TRUE(robot().turnOfRobot);
     EXPECT_EQ(robot().robotDirection, Direction::Down);
     double end = m.engine().time().time + 10;
     while (!robot().isStrikerStrech && m.engine().time().time < end) m.headless().frames(1);
     ASSERT_TRUE(robot().isStrikerStrech);
-    EXPECT_NEAR(m.sc().DownS->value(), robot().newValueOfslider, 0.01f);
-    if (const Selected* c = robot().currentCandidate()) {
-        EXPECT_EQ(c->sliderValue, robot().newValueOfslider);
-    }
+    ASSERT_FALSE(robot().selectedStrikerPositionList.empty());
+    ASSERT_TRUE(robot().currentCandidate());
+    EXPECT_EQ(m.sc().DownS->value(), robot().currentCandidate()->sliderValue);
+    end = m.engine().time().time + 10;
+    while (m.gm().WhiteCarrommen.size() < 8 && m.engine().time().time < end) m.headless().frames(1);
+    EXPECT_EQ(MatchTally::shots, 1);
+    EXPECT_EQ(m.gm().WhiteCarrommen.size(), 8u);
 }
 
 TEST(TraceOverlay, TheTKeyTurnsItOnAndAPersonsAimIsTraced) {
