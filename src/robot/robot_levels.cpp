@@ -57,7 +57,7 @@ void setPull(RobotManager::SelectedStrikerPosition& s, Vec3 pull) {
     s.forcePos = {s.strikerPos.x - pull.x, s.strikerPos.y + 1, s.strikerPos.z - pull.z};
 }
 
-constexpr float kEasyAimNoise = 4;       // degrees either way
+constexpr float kEasyAimNoise = 10;      // degrees either way
 constexpr float kEasyLeastPower = 0.8f;  // of the 2 units of a full pull
 constexpr float kEasyMostPower = 1.6f;
 constexpr float kHardAimNoise = 0.3f;
