@@ -21,7 +21,9 @@ Engine::~Engine() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
+    systemLookups_.clear();
     systems_.clear();
+    systemLookups_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
 

@@ -104,13 +104,20 @@ class Engine {
     T& addSystem(std::unique_ptr<T> s) {
         T& ref = *s;
         systems_.push_back(std::move(s));
+        systemLookups_.clear();
         return ref;
     }
+    // Found once per type, then remembered until a system is added.
     template <class T>
     T* system() const {
+        const void* key = typeKey<T>();
+        for (const auto& [type, found] : systemLookups_)
+            if (type == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto p = dynamic_cast<T*>(s.get())) return p;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        systemLookups_.emplace_back(key, found);
+        return found;
     }
 
     // Internals used by behaviours and components.
@@ -173,6 +180,7 @@ class Engine {
     std::vector<Call> calls_;
     std::vector<RoutineEntry> routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<std::pair<const void*, void*>> systemLookups_;
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;
     std::string activeScene_;
     int pendingScene_ = -1;

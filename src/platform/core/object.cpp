@@ -54,6 +54,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    lookups_.clear();
     engine_->componentAdded(ref);
     ref.updateLive();
 }

@@ -13,6 +13,13 @@ namespace irorov {
 class Engine;
 class Object;
 
+// A key per type, compared by address: typed look-ups that are cached need no string compare.
+template <class T>
+const void* typeKey() {
+    static const char key = 0;
+    return &key;
+}
+
 class Component {
   public:
     virtual ~Component() = default;
@@ -22,6 +29,9 @@ class Component {
     void setEnabled(bool on);
     // Active in the tree and enabled.
     bool isActiveAndEnabled() const;
+    // The frame's tween and animator phase, for enabled components of active objects: fades and
+    // animations move on by the frame's game or unscaled time.
+    virtual void stepTweens(double /*dt*/, double /*unscaledDt*/) {}
 
   protected:
     friend class Object;
@@ -98,11 +108,18 @@ class Object {
         attach(std::move(c));
         return ref;
     }
+    // The first component of type T. Found once per type and object, then remembered (components
+    // are only added, and go with their object), since the game asks for them every frame.
     template <class T>
     T* get() const {
+        const void* key = typeKey<T>();
+        for (const Lookup& l : lookups_)
+            if (l.type == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> getAll() const {
@@ -144,6 +161,11 @@ class Object {
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* type;
+        void* found;  // a T*, or null when the object has none
+    };
+    mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace irorov

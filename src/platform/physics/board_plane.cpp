@@ -2,6 +2,7 @@
 // vertical axis, per-axis locks, mass and body type, and the fixed step that ties them together.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/board_world_impl.h"
 
@@ -186,8 +187,73 @@ void BoardWorld::Impl::holdSingleAxes(BodySlot& s, bool restorePosition) {
     }
 }
 
+// Every body still: no speed, no fall, nothing pushed.
+bool BoardWorld::Impl::atRest() const {
+    for (const BodySlot& s : bodies) {
+        if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
+        b2Vec2 v = s.b2->GetLinearVelocity();
+        if (v.x != 0 || v.y != 0 || s.b2->GetAngularVelocity() != 0 || s.vy != 0) return false;
+        if (!supported(s) || s.pendingForce.x != 0 || s.pendingForce.y != 0 || s.pendingForceY != 0)
+            return false;
+    }
+    return true;
+}
+
+// Everything a step reads, bit for bit: bodies, colliders and holes.
+void BoardWorld::Impl::snapshot(std::vector<std::uint32_t>& out) const {
+    out.clear();
+    auto put = [&out](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        out.push_back(u);
+    };
+    for (const BodySlot& s : bodies) {
+        out.push_back(s.alive | (s.enabled << 1) | (s.captured << 2) | (s.atBottom << 3) |
+                      (std::uint32_t(s.type) << 4) | (std::uint32_t(s.constraints) << 8));
+        out.push_back(s.generation);
+        if (!s.alive) continue;
+        const b2Transform& xf = s.b2->GetTransform();
+        put(xf.p.x);
+        put(xf.p.y);
+        put(s.b2->GetAngle());
+        put(s.y);
+        put(s.supportY);
+        out.push_back(std::uint32_t(s.hole));
+        put(s.lockX);
+        put(s.lockZ);
+    }
+    for (const ColliderSlot& c : colliders) {
+        out.push_back(c.alive | (c.def.enabled << 1) | (c.def.trigger << 2) |
+                      (std::uint32_t(c.def.layer) << 3));
+        out.push_back(c.generation);
+        if (!c.alive) continue;
+        out.push_back(c.def.collideMask);
+        put(c.def.center.y);
+        put(c.def.height);
+    }
+    for (const Hole& hl : holes) {
+        put(hl.x);
+        put(hl.z);
+        put(hl.radius);
+        put(hl.depth);
+        out.push_back(hl.alive);
+    }
+}
+
 void BoardWorld::Impl::step() {
     const float h = settings.step;
+    // At rest, and untouched since a step that moved nothing: this step would move nothing
+    // either, and no overlap can begin or end. Only the count goes on. (Snapshots are taken only
+    // at rest, so a moving board pays for none.)
+    const bool restBefore = atRest();
+    if (restBefore) {
+        snapshot(scratchState);
+        if (lastStepStill && scratchState == restState) {
+            ++steps;
+            return;
+        }
+        restState.swap(scratchState);
+    }
     for (auto& s : bodies) {
         if (!s.alive || !s.enabled || !dynamic(s)) {
             s.pendingForce.SetZero();
@@ -213,6 +279,12 @@ void BoardWorld::Impl::step() {
     updateTriggers();
     ++steps;
     cacheDirty = true;
+    lastStepStill = false;
+    if (restBefore && atRest()) {
+        snapshot(scratchState);
+        lastStepStill = scratchState == restState;
+        restState.swap(scratchState);
+    }
 }
 
 }  // namespace irorov::physics

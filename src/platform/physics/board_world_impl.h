@@ -64,6 +64,10 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::uint64_t> scratchPairs;
     std::vector<std::uint32_t> scratchFound;
     std::uint64_t steps = 0;
+    // A world at rest is not stepped: the state a step starts from, and whether the last real
+    // step left it exactly as it found it (see step()).
+    std::vector<std::uint32_t> restState, scratchState;
+    bool lastStepStill = false;
     mutable std::vector<CastShape> cache;
     mutable bool cacheDirty = true;
 
@@ -111,6 +115,8 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void frictionHalf(BodySlot& s, float h);
     void holdSingleAxes(BodySlot& s, bool restorePosition);
     void step();
+    bool atRest() const;
+    void snapshot(std::vector<std::uint32_t>& out) const;
 
     // Trigger tracking (trigger_tracker.cpp).
     bool overlap3d(const ColliderSlot& a, const ColliderSlot& b) const;

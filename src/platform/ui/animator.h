@@ -55,6 +55,7 @@ class Animator : public Component {
 
     // Runs pending parameter changes, then moves the clip on by `dt` seconds.
     void advance(double dt);
+    void stepTweens(double dt, double unscaledDt) override { advance(unscaledTime ? unscaledDt : dt); }
 
   private:
     void play(const AnimClip& clip);

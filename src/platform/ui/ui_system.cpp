@@ -282,21 +282,8 @@ void UiSystem::animate(Engine& engine, double unscaledDt) {
     double dt = engine.time().deltaTime;
     for (Object* o : engine.sceneOrder()) {
         if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* a = dynamic_cast<Animator*>(c.get())) {
-                a->advance(a->unscaledTime ? unscaledDt : dt);
-            } else if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-                g->fade().advance(dt, unscaledDt);
-            } else if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
-                if (cg->fade.running()) {
-                    cg->fade.advance(dt, unscaledDt);
-                    cg->alpha = cg->fade.value;
-                }
-            } else if (auto* s = dynamic_cast<Slider*>(c.get())) {
-                s->syncHandle();
-            }
-        }
+        for (auto& c : o->components())
+            if (c->enabled()) c->stepTweens(dt, unscaledDt);
     }
 }
 

@@ -62,6 +62,11 @@ class CanvasGroup : public Component {
     // Fades `alpha` itself, like the group's alpha property in an animation.
     void crossFadeAlpha(float target, float duration, bool ignoreTimeScale = true);
     AlphaFade fade;  // internal state of crossFadeAlpha
+    void stepTweens(double dt, double unscaledDt) override {
+        if (!fade.running()) return;
+        fade.advance(dt, unscaledDt);
+        alpha = fade.value;
+    }
 };
 
 // Something drawn in a UiRect.
@@ -75,6 +80,7 @@ class Graphic : public Component {
     float displayedAlpha() const { return fade_.value; }
     void setDisplayedAlpha(float a);
     AlphaFade& fade() { return fade_; }
+    void stepTweens(double dt, double unscaledDt) override { fade_.advance(dt, unscaledDt); }
 
     // `tint` carries the button/slider state and the groups' alpha.
     virtual void draw(Painter& p, const UiRect& rect, Color tint) const = 0;
@@ -145,6 +151,7 @@ class Slider : public Selectable {
     float valueAtWorldX(float x) const;
     void syncHandle();
     bool dragging() const { return dragging_; }
+    void stepTweens(double, double) override { syncHandle(); }
 
     std::vector<std::function<void(float)>> onValueChanged;
     std::vector<std::function<void()>> onBeginDrag;

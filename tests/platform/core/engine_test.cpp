@@ -499,5 +499,19 @@ TEST(Engine, OneFrameRunsEveryPhaseInOrder) {
     EXPECT_EQ(t, want);
 }
 
+// Components found by type are remembered; one added later is still found.
+TEST(Objects, TypedLookupsSeeComponentsAddedLater) {
+    std::vector<std::string> t;
+    Headless h(false);
+    Object& o = h.engine().create("o");
+    EXPECT_EQ(o.get<Probe>(), nullptr);
+    Probe& p = o.add<Probe>(&t);
+    EXPECT_EQ(o.get<Probe>(), &p);
+    EXPECT_EQ(o.get<Behaviour>(), &p);
+    EXPECT_EQ(h.engine().system<PhaseSystem>(), nullptr);
+    PhaseSystem& s = h.engine().addSystem(std::make_unique<PhaseSystem>(&t));
+    EXPECT_EQ(h.engine().system<PhaseSystem>(), &s);
+}
+
 }  // namespace
 }  // namespace irorov

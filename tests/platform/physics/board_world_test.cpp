@@ -499,6 +499,38 @@ TEST(Ids, StaleIdsAreCaughtNotReused) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A board at rest.
+
+// A board at rest is not stepped, yet anything done to it counts at the next step: a body put
+// into a volume enters it, one put onto another is pushed off it, one given a speed moves.
+TEST(RestingBoard, StaysPutAndWakesOnAnyChange) {
+    TriggerBoard t;
+    BodyId a = disc(t.world, Vec3(-2, 0, 0), 0.2f, 1);
+    BodyId b = disc(t.world, Vec3(2, 0, 0), 0.2f, 1);
+    ASSERT_TRUE(runSteps(t.world, 30).empty());
+    EXPECT_EQ(t.world.position(a), Vec3(-2, 0, 0));
+    std::uint64_t steps = t.world.stepCount();
+    runSteps(t.world, 5);
+    EXPECT_EQ(t.world.stepCount(), steps + 5);  // the count goes on
+
+    t.world.setPosition(a, Vec3(0.1f, 0, 0));
+    EXPECT_EQ(typesWith(runSteps(t.world, 1), t.box), (std::vector<EventType>{EventType::TriggerEnter}));
+
+    t.world.setPosition(b, Vec3(0.3f, 0, 0));  // half over the other disc
+    std::vector<Event> ev = runSteps(t.world, 30);
+    EXPECT_EQ(countEvents(ev, EventType::ContactBegin, ColliderId{2}), 1);
+    EXPECT_GE(Vec3::distance(t.world.position(a), t.world.position(b)), 0.39f);
+
+    t.world.setVelocity(a, Vec3(0, 0, 0));  // frictionless: the push would keep them going
+    t.world.setVelocity(b, Vec3(0, 0, 0));
+    runSteps(t.world, 5);
+    Vec3 rested = t.world.position(a);
+    t.world.setVelocity(a, Vec3(0, 0, 1));
+    runSteps(t.world, 12);
+    EXPECT_NEAR(t.world.position(a).z, rested.z + 0.1f, 1e-4f);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Casts.
 
 struct CastBoard {
