@@ -55,8 +55,14 @@ void SimulatedAudio::seek(int id, int ms) {
 }
 
 void SimulatedAudio::setVolume(int id, float left, float right) {
-    std::string line = "volume " + std::to_string(id) + " " + num(left);
-    if (right >= 0 && right != left) line += " " + num(right);
+    std::string line = "volume ";
+    line += std::to_string(id);
+    line += ' ';
+    line += num(left);
+    if (right >= 0 && right != left) {
+        line += ' ';
+        line += num(right);
+    }
     record(line);
     if (Sound* s = native(id)) s->volume = right < 0 ? left : std::fmax(left, right);
 }
