@@ -17,7 +17,7 @@ class Drift : public Behaviour {
     Drift() {
         method("Flip", [this] { speed = -speed; });
     }
-    void start() override { invokeRepeating("Flip", 0.5, 0.5); }
+    void start() override { callRepeating("Flip", 0.5, 0.5); }
     void update() override {
         Vec3 p = object().localPosition();
         p.x += speed * float(engine().time().deltaTime);

@@ -32,7 +32,7 @@ constexpr float kStart = 1.2f;
 // Notes the pocket openings and the holes its object enters.
 struct PocketSpy : Behaviour {
     int braked = 0, dropped = 0;
-    void onTriggerEnter(Collider& other) override {
+    void onEnterTrigger(Collider& other) override {
         braked += other.object().tag == "Pocket";
         dropped += other.object().get<GoalController3D>() != nullptr;
     }

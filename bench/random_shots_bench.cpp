@@ -47,7 +47,7 @@ float toSegment(Vec3 p, Vec3 a, Vec3 b) {
 struct PocketSpy : Behaviour {
     int braked = 0;
     bool dropped = false;
-    void onTriggerEnter(Collider& other) override {
+    void onEnterTrigger(Collider& other) override {
         braked += other.object().tag == kPocketTag;
         dropped |= other.object().get<GoalController3D>() != nullptr;
     }
@@ -55,7 +55,7 @@ struct PocketSpy : Behaviour {
 
 bool gliding(Object& o) {
     auto* k = o.get<KukriScript3D>();
-    return o.activeInHierarchy() && k && (k->isStartAnim || !k->isSet);
+    return o.activeInTree() && k && (k->isStartAnim || !k->isSet);
 }
 
 class Session {
@@ -139,7 +139,7 @@ class Session {
                 if (o->tag != "Carrommen" && o->tag != "Queen") continue;
                 if (gliding(*o)) {
                     gliders_.push_back({o, o->position()});
-                } else if (o->activeInHierarchy()) {
+                } else if (o->activeInTree()) {
                     auto* rb = o->get<RigidBody>();
                     if (rb && !rb->falling() && !rb->inHole() && rb->velocity().sqrMagnitude() < 1e-8f)
                         resting_.push_back({o, o->position()});

@@ -47,7 +47,7 @@ AdsHandler::~AdsHandler() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AdsHandler::awake() {
+void AdsHandler::onCreate() {
     if (Instance && Instance != this) {
         engine().destroy(object());
         return;

@@ -30,7 +30,7 @@ class AdsHandler : public Behaviour {
 
     AdsHandler();
     ~AdsHandler() override;
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void onDestroy() override;
     void onImmediateGui() override;

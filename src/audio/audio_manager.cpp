@@ -30,7 +30,7 @@ const AudioManager::Sound AudioManager::kSounds[15] = {
 };
 #undef IROROV_SOUND
 
-void AudioManager::awake() {
+void AudioManager::onCreate() {
     Device::setSleepTimeout(-1);  // the screen stays on while the game runs
     if (instance && instance != this) {
         duplicate_ = true;
@@ -45,7 +45,7 @@ void AudioManager::awake() {
 void AudioManager::start() {
     if (duplicate_) return;
     audioSource = object().get<AudioSource>();
-    if (audioSource) audioSource->playOnAwake = false;
+    if (audioSource) audioSource->playWhenLive = false;
 }
 
 void AudioManager::onDestroy() {
@@ -93,7 +93,7 @@ void AudioManager::playWithoutRestart(int id, float volume) {
 
 void AudioManager::setUpSlidingLoop(AudioSource& source) {
     source.clip = instance ? instance->sfx_striker_drag_LOOP : nullptr;
-    source.playOnAwake = false;
+    source.playWhenLive = false;
     source.loop = true;
 }
 

@@ -62,7 +62,7 @@ class AudioManager : public Behaviour {
     std::string sfx_buttonPath = "Audio/sfx_button.mp3";
     std::string sfx_button_bottomBarSwitchPath = "Audio/sfx_button_bottomBarSwitch.mp3";
 
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void onDestroy() override;
 

@@ -57,19 +57,19 @@ GameManager3D::~GameManager3D() {
     if (instance == this) instance = nullptr;
 }
 
-void GameManager3D::awake() {
+void GameManager3D::onCreate() {
     instance = this;
     Global::clear();
     MatchTally::reset();  // every match counts its own turns
     if (HintPlayer1) HintPlayer1->setActive(true);
-    invoke("DisableBanner", 2);
+    callAfter("DisableBanner", 2);
 }
 
 void GameManager3D::start() {
-    invokeRepeating("LoadBanner", 1, 40);
+    callRepeating("LoadBanner", 1, 40);
     if (PunkofPlayerW) PunkofPlayerW->sprite = Sprite::whole(TemporaryGameVars::Player1Punk, 100);
     if (PunkofPlayerB) PunkofPlayerB->sprite = Sprite::whole(TemporaryGameVars::Player2Punk, 100);
-    for (Object* o : engine().findAllWithTag(kCarromManTag)) {
+    for (Object* o : engine().findAllByTag(kCarromManTag)) {
         AllCarrommen.push_back(o);
         if (o->name == kWhiteName)
             AllWhitePunk.push_back(o);
@@ -88,7 +88,7 @@ void GameManager3D::start() {
     dress(AllBlackPunk, TemporaryGameVars::Player2Punk);
     if (checkKukri)
         for (Object* c : checkKukri->children()) checkKukriList.push_back(c);
-    queen = engine().findWithTag(kQueenTag);
+    queen = engine().findByTag(kQueenTag);
     if (queen) AllCarrommen.push_back(queen);
 
     bool score = TemporaryGameVars::isPlayWithScore;
@@ -287,7 +287,7 @@ void GameManager3D::WinnerDecisider() {
 
 void GameManager3D::showFaulImage() {
     if (faulPanel) faulPanel->setActive(true);
-    invoke("FaulImageDisable", 2);
+    callAfter("FaulImageDisable", 2);
 }
 
 void GameManager3D::FaulImageDisable() {
@@ -299,7 +299,7 @@ void GameManager3D::showWinnerImage() {
     if (auto* sc = StikerControllerFor23D::InstanceFor23D) sc->hideTurnOfPlayer();
     if (winnerPanel) winnerPanel->setActive(true);
     if (WinnerText) winnerShown = WinnerText->text;
-    invoke("WinnerImageDisable", 1);
+    callAfter("WinnerImageDisable", 1);
 }
 
 void GameManager3D::WinnerImageDisable() {

@@ -64,7 +64,7 @@ class GameManager3D : public Behaviour {
 
     GameManager3D();
     ~GameManager3D() override;
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
 

@@ -19,14 +19,14 @@ namespace irorov {
 void GoalController3D::start() {
     audioSource = object().get<AudioSource>();
     if (audioSource) {
-        audioSource->playOnAwake = false;
+        audioSource->playWhenLive = false;
         if (AudioManager::instance) audioSource->clip = AudioManager::instance->sfx_puck_pot_3;
     }
-    Queen = engine().findWithTag(kQueenTag);
-    Player = engine().findWithTag(kStrikerTag);
+    Queen = engine().findByTag(kQueenTag);
+    Player = engine().findByTag(kStrikerTag);
 }
 
-void GoalController3D::onTriggerEnter(Collider& other) {
+void GoalController3D::onEnterTrigger(Collider& other) {
     Object& b = other.object();
     const std::string& tag = b.tag;
     GameManager3D* gm = GameManager3D::instance;

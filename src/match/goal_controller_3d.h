@@ -10,7 +10,7 @@ class AudioSource;
 class GoalController3D : public Behaviour {
   public:
     void start() override;
-    void onTriggerEnter(Collider& other) override;
+    void onEnterTrigger(Collider& other) override;
 
   private:
     Object* Player = nullptr;

@@ -24,7 +24,7 @@ void KukriScript3D::start() {
     KukriScoreValue = rules::pointsOf(n);
     audioSource = object().getAll<AudioSource>();
     if (audioSource.size() > 0) {
-        audioSource[0]->playOnAwake = false;
+        audioSource[0]->playWhenLive = false;
         audioSource[0]->loop = false;
     }
     if (audioSource.size() > 1) AudioManager::setUpSlidingLoop(*audioSource[1]);
@@ -45,7 +45,7 @@ void KukriScript3D::update() {
     if (rb && audioSource.size() > 1) AudioManager::slide(*audioSource[1], rb->velocity().magnitude(), dt);
     // Return glide.
     if (!isSet) {
-        object().setLocalEulerAngles({0, 0, 0});
+        object().setLocalEulerDegrees({0, 0, 0});
         Vec3 p = Vec3::moveTowards(object().position(), targetPos, 35.0f * dt);
         object().setPosition(p);
         if (Vec3::distance(p, targetPos) < 0.2f) {
@@ -110,7 +110,7 @@ void KukriScript3D::endGlide() {
 }
 
 void KukriScript3D::DisableKukri() {
-    invoke("callDisable", 1.0);
+    callAfter("callDisable", 1.0);
     startPosition = object().position();
     const std::string& n = object().name;
     AudioManager* am = AudioManager::instance;
@@ -171,7 +171,7 @@ void KukriScript3D::EnableKukri() {
     if (r) r->material.color = {materialColor.r, materialColor.g, materialColor.b, f};
 }
 
-void KukriScript3D::onCollisionEnter(const Collision& c) {
+void KukriScript3D::onContactBegin(const Collision& c) {
     if (!c.other || audioSource.empty()) return;
     AudioManager* am = AudioManager::instance;
     if (!am) return;
@@ -214,11 +214,11 @@ void KukriScript3D::onCollisionEnter(const Collision& c) {
     }
 }
 
-void KukriScript3D::onTriggerEnter(Collider& other) {
+void KukriScript3D::onEnterTrigger(Collider& other) {
     if (other.object().tag == kPocketTag && rb) rb->setVelocity(rb->velocity() * 0.5f);
 }
 
-void KukriCheck3D::onTriggerEnter(Collider& other) {
+void KukriCheck3D::onEnterTrigger(Collider& other) {
     const std::string& tag = other.object().tag;
     if (isPieceTag(tag)) {
         objs.push_back(&other.object());
@@ -226,7 +226,7 @@ void KukriCheck3D::onTriggerEnter(Collider& other) {
     }
 }
 
-void KukriCheck3D::onTriggerExit(Collider& other) {
+void KukriCheck3D::onLeaveTrigger(Collider& other) {
     const std::string& tag = other.object().tag;
     if (isPieceTag(tag)) {
         auto it = std::find(objs.begin(), objs.end(), &other.object());

@@ -28,8 +28,8 @@ class KukriScript3D : public Behaviour {
     void start() override;
     void update() override;
     void beforePhysicsStep() override;
-    void onCollisionEnter(const Collision& c) override;
-    void onTriggerEnter(Collider& other) override;
+    void onContactBegin(const Collision& c) override;
+    void onEnterTrigger(Collider& other) override;
 
     void DisableKukri();
     void callDisable();
@@ -49,8 +49,8 @@ class KukriCheck3D : public Behaviour {
   public:
     std::vector<Object*> objs;
     bool isEmpty = true;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void onEnterTrigger(Collider& other) override;
+    void onLeaveTrigger(Collider& other) override;
 };
 
 }  // namespace irorov

@@ -30,7 +30,7 @@ const Color kShotColours[Coach::kShots] = {{1, 0.84f, 0.2f, 1}, {1, 1, 1, 0.9f},
 bool personPlacing() {
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
     RobotManager* robot = RobotManager::Instance;
-    return sc && sc->isStrikerSet && sc->object().activeInHierarchy() && !(robot && robot->turnOfRobot);
+    return sc && sc->isStrikerSet && sc->object().activeInTree() && !(robot && robot->turnOfRobot);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ Coach::~Coach() {
     if (instance == this) instance = nullptr;
 }
 
-void Coach::awake() {
+void Coach::onCreate() {
     instance = this;
 }
 

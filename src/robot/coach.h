@@ -26,7 +26,7 @@ class Coach : public Behaviour {
     std::vector<Image*> buttons;
 
     ~Coach() override;
-    void awake() override;
+    void onCreate() override;
     void update() override;
     void onImmediateGui() override;
 

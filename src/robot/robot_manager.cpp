@@ -37,7 +37,7 @@ RobotManager::~RobotManager() {
     if (Instance == this) Instance = nullptr;
 }
 
-void RobotManager::awake() {
+void RobotManager::onCreate() {
     if (!Instance)
         Instance = this;
     else if (Instance != this)
@@ -49,7 +49,7 @@ void RobotManager::start() {
     audioSource = object().get<AudioSource>();
     if (audioSource) {
         audioSource->clip = AudioManager::instance ? AudioManager::instance->sfx_striker_drag_LOOP : nullptr;
-        audioSource->playOnAwake = false;
+        audioSource->playWhenLive = false;
         audioSource->loop = true;
         audioSource->setVolume(0.1f);
     }
@@ -88,8 +88,8 @@ void RobotManager::setTurnOfRobot(bool isTurnOfRobot, Direction dir) {
                   RobotLevels::name(RobotLevels::of(dir)));
     // A search of an earlier turn must not hand its result to this one.
     stopAllRoutines();
-    cancelInvoke("sliderChangeForTest");
-    invoke("sliderChangeForTest", 0.3);
+    cancelCalls("sliderChangeForTest");
+    callAfter("sliderChangeForTest", 0.3);
     startRoutine(getAllPositionOfStriker());
 }
 
@@ -99,7 +99,7 @@ void RobotManager::turnTimedOut() {
     isSliderChange = false;
     isStrikerStrech = false;
     isTestSlider = false;
-    cancelInvoke("sliderChangeForTest");
+    cancelCalls("sliderChangeForTest");
     if (isBeingDragged) OnEndDragRobot();
 }
 

@@ -67,7 +67,7 @@ class RobotManager : public Behaviour {
 
     RobotManager();
     ~RobotManager() override;
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
 

@@ -14,7 +14,7 @@ RobotMatches::~RobotMatches() {
     if (instance == this) instance = nullptr;
 }
 
-void RobotMatches::awake() {
+void RobotMatches::onCreate() {
     instance = this;
 }
 

@@ -17,7 +17,7 @@ class RobotMatches : public Behaviour {
     int matchNumber = 0;  // matches begun so far
 
     ~RobotMatches() override;
-    void awake() override;
+    void onCreate() override;
     void update() override;
 
     // Creates the surviving object that runs the matches.

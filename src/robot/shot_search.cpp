@@ -55,7 +55,7 @@ Routine RobotManager::getAllPositionOfStriker() {
     sortByDistance(selectedStrikerPositionListExtra);
     if (RobotLevels::of(robotDirection) != RobotLevel::Classic) co_await levelChoice();
     // The search may end before the first wander glide was due: that glide must not start then.
-    cancelInvoke("sliderChangeForTest");
+    cancelCalls("sliderChangeForTest");
     setPositionOfStriker();
 }
 

@@ -17,7 +17,7 @@ TraceOverlay::~TraceOverlay() {
     if (instance == this) instance = nullptr;
 }
 
-void TraceOverlay::awake() {
+void TraceOverlay::onCreate() {
     instance = this;
 }
 

@@ -16,7 +16,7 @@ class TraceOverlay : public Behaviour {
     ShotTrace trace;
 
     ~TraceOverlay() override;
-    void awake() override;
+    void onCreate() override;
     void update() override;
     void onImmediateGui() override;
 

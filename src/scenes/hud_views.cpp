@@ -23,7 +23,7 @@ void TrayView::update() {
             const Texture* t = r ? r->material.mainTexture : nullptr;
             if (slot->sprite.texture != t) slot->sprite = Sprite::whole(t);
         }
-        if (slot->object().activeSelf() != filled) slot->object().setActive(filled);
+        if (slot->object().activeFlag() != filled) slot->object().setActive(filled);
     }
 }
 

@@ -67,8 +67,8 @@ Object& disc(Engine& e, const std::string& name, const std::string& tag, Vec3 at
     rb.setAngularDrag(bf::kAngularDrag);
     auto& c = o.add<CylinderCollider>(d.radius, bf::kPieceHeight);
     c.material = {d.friction, d.restitution};
-    o.add<AudioSource>().playOnAwake = false;
-    o.add<AudioSource>().playOnAwake = false;
+    o.add<AudioSource>().playWhenLive = false;
+    o.add<AudioSource>().playWhenLive = false;
     return o;
 }
 
@@ -108,7 +108,7 @@ void buildBoard(Engine& e) {
         auto& vol = hole.add<CylinderCollider>(bf::kPocketRadius, bf::kHoleVolumeTop - bf::kHoleVolumeBottom);
         vol.setTrigger(true);
         vol.setCenter({0, (bf::kHoleVolumeTop + bf::kHoleVolumeBottom) * 0.5f, 0});
-        hole.add<AudioSource>().playOnAwake = false;
+        hole.add<AudioSource>().playWhenLive = false;
         hole.add<GoalController3D>();
         Object& mouth = e.create("Pocket opening");
         mouth.tag = kPocketTag;

@@ -105,7 +105,7 @@ void buildNotices(Engine& e, Object& hud, GameManager3D& gm, StikerControllerFor
     EdgeNotice& turn = sc.TurnOfPlayer->add<EdgeNotice>();
     turn.bottomAt = {ml::kTurnTextX, ml::kFrameBand1Y};
     turn.topAt = {ml::kTurnTextX, ml::kFrameBand2Y};
-    Text* turnText = sc.TurnOfPlayer->getInChildren<Text>();
+    Text* turnText = sc.TurnOfPlayer->findInSubtree<Text>();
     turn.atTop = [turnText] { return turnText->text.find("Player2") != std::string::npos; };
 
     gm.faulPanel =

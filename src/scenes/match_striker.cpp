@@ -39,7 +39,7 @@ Slider& placementSlider(Engine& e, Object& hud, const std::string& name, Vec2 at
     s.maxX = ml::kBaselineHalfLength;
     s.setValue(0.5f);
     kit::rawImage(e, *s.handle, "Handle striker", at, {ml::kHandleSize, ml::kHandleSize}, nullptr);
-    s.object().add<AudioSource>().playOnAwake = false;
+    s.object().add<AudioSource>().playWhenLive = false;
     return s;
 }
 

@@ -79,12 +79,12 @@ std::string str(const std::string& s) {
     return out + "\"";
 }
 std::string pieceState(Object& o) {
-    if (!o.activeInHierarchy()) return "tray";
+    if (!o.activeInTree()) return "tray";
     auto* k = o.get<KukriScript3D>();
     if (k && !k->isSet) return "returning";
     if (k && k->isStartAnim) return "gliding";
     auto* rb = o.get<RigidBody>();
-    if ((rb && (rb->falling() || rb->inHole())) || (k && k->isInvoking("callDisable"))) return "falling";
+    if ((rb && (rb->falling() || rb->inHole())) || (k && k->hasPendingCall("callDisable"))) return "falling";
     return "board";
 }
 }  // namespace

@@ -15,7 +15,7 @@ namespace irorov {
 void ensurePersistentObjects(Engine& e) {
     if (!AudioManager::instance) {
         Object& am = e.create("AudioManager");
-        am.add<AudioSource>().playOnAwake = false;
+        am.add<AudioSource>().playWhenLive = false;
         am.add<AudioManager>().loadClips();
     }
     if (!AdsHandler::Instance) e.create("AdsHandler").add<AdsHandler>();

@@ -75,7 +75,7 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
 
     // The robot exists from creation on; the match manager starts before the striker.
     Object& robotObj = e.create("RobotManager");
-    robotObj.add<AudioSource>().playOnAwake = false;
+    robotObj.add<AudioSource>().playWhenLive = false;
     RobotManager& robot = robotObj.add<RobotManager>();
     robot.layerMaskKukri = 1u << ml::kPieceLayer;
     robot.layerMaskPocket = 1u << ml::kPocketLayer;

@@ -69,7 +69,7 @@ void buildWidgetsDemoScene(Engine& engine) {
                      float heading) -> Object& {
         Object& o = engine.create(name);
         o.setPosition(at);
-        o.setEulerAngles({0, heading, 0});
+        o.setEulerDegrees({0, heading, 0});
         Renderer& r = o.add<Renderer>();
         r.size = {kPieceDiameter, kPieceDiameter};
         r.material.mainTexture = Textures::load(texture);
@@ -82,7 +82,7 @@ void buildWidgetsDemoScene(Engine& engine) {
     // The aim arrow as a camera-facing sprite, turned 30 degrees.
     Object& arrow = engine.create("Arrow");
     arrow.setPosition({-1.6f, 0.2f, -1.8f});
-    arrow.setLocalEulerAngles({0, 0, 30});
+    arrow.setLocalEulerDegrees({0, 0, 30});
     Renderer& ar = arrow.add<Renderer>();
     ar.shape = Renderer::Shape::Sprite;
     ar.size = {0.5f, 2.0f};
@@ -140,7 +140,7 @@ void buildWidgetsDemoScene(Engine& engine) {
     slider.minX = c->referenceToWorld({90, 1170}).x;
     slider.maxX = c->referenceToWorld({630, 1170}).x;
     slider.handle = &handle;
-    slider.setValueWithoutNotify(0.3f);
+    slider.setValueQuietly(0.3f);
 
     DemoReadout& ro = canvas.add<DemoReadout>();
     ro.slider = &slider;
@@ -153,7 +153,7 @@ void buildWidgetsDemoScene(Engine& engine) {
     Object& fader = element(engine, "FaderImage", faderCanvas, {360, 640}, {720, 1280});
     RawImage& fi = fader.add<RawImage>();
     fi.color = Color::black();
-    fi.crossFadeAlpha(0, 0.5f, true);
+    fi.fadeAlphaTo(0, 0.5f, true);
 }
 
 }  // namespace irorov

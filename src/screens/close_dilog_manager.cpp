@@ -20,7 +20,7 @@ closeDilogManager::~closeDilogManager() {
     if (Instance == this) Instance = nullptr;
 }
 
-void closeDilogManager::awake() {
+void closeDilogManager::onCreate() {
     if (UiRect* r = object().get<UiRect>()) width = r->size.x;
     if (Instance && Instance != this) {
         engine().destroy(object());

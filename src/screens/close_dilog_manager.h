@@ -18,7 +18,7 @@ class closeDilogManager : public Behaviour {
     Text* subtitle = nullptr;
     closeDilogManager();
     ~closeDilogManager() override;
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void openDailogue();
     void closeDailogue();

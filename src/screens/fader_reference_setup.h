@@ -13,7 +13,7 @@ class FaderReferenceSetup : public Behaviour {
     Object* parentCanvas = nullptr;
     static inline FaderReferenceSetup* ourFaderReference = nullptr;
     static inline bool applicationIsQuiting = false;
-    void awake() override;
+    void onCreate() override;
     void onDestroy() override;
 };
 

@@ -53,7 +53,7 @@ void Modification::start() {
 
 void Modification::selectStrikers() {
     buttonSound();
-    if (imgModificationTab) imgModificationTab->setLocalEulerAngles({0, 0, 180});
+    if (imgModificationTab) imgModificationTab->setLocalEulerDegrees({0, 0, 180});
     selectedPlayer = 1;
     currentOption = selectoption::striker;
     selectPlayer1();
@@ -61,7 +61,7 @@ void Modification::selectStrikers() {
 
 void Modification::selectPunks() {
     buttonSound();
-    if (imgModificationTab) imgModificationTab->setLocalEulerAngles({0, 0, 0});
+    if (imgModificationTab) imgModificationTab->setLocalEulerDegrees({0, 0, 0});
     selectedPlayer = 1;
     currentOption = selectoption::punk;
     selectPlayer1();

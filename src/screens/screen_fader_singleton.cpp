@@ -31,7 +31,7 @@ ScreenFaderSingleton::ScreenFaderSingleton() {
     method("DelayedFadeOut", [this] { DelayedFadeOut(); });
 }
 
-void ScreenFaderSingleton::awake() {
+void ScreenFaderSingleton::onCreate() {
     if (!FaderReferenceSetup::ourFaderReference) {
         faderPrefab = TemporaryGameVars::screenFaderPrefab;
         if (faderPrefab) engine().instantiate(faderPrefab);
@@ -42,7 +42,7 @@ void ScreenFaderSingleton::awake() {
 
 void ScreenFaderSingleton::start() {
     if (engine().sceneIndex(engine().activeScene()) == 0) FadeAndLoadLevel();
-    invoke("LoadGoogleAd", 4.0);
+    callAfter("LoadGoogleAd", 4.0);
 }
 
 void ScreenFaderSingleton::update() {
@@ -86,46 +86,46 @@ void ScreenFaderSingleton::fadeTo(float alpha, float seconds) {
     if (!screenFadeTexture && FaderReferenceSetup::ourFaderReference)
         screenFadeTexture = FaderReferenceSetup::ourFaderReference->faderRawImage;
     if (!screenFadeTexture || FaderReferenceSetup::applicationIsQuiting) return;
-    screenFadeTexture->crossFadeAlpha(alpha, seconds, true);
+    screenFadeTexture->fadeAlphaTo(alpha, seconds, true);
 }
 
 void ScreenFaderSingleton::FadeAndLoadLevelFaster() {
-    invoke("FadeOut", 0);
-    invoke("LoadLevel", 0.5);
-    invoke("FadeIn", 0.5);
+    callAfter("FadeOut", 0);
+    callAfter("LoadLevel", 0.5);
+    callAfter("FadeIn", 0.5);
 }
 
 void ScreenFaderSingleton::FadeAndGoBack() {
-    invoke("FadeOut", 0);
-    invoke("ReturnToPreviousScene", 0.5);
-    invoke("FadeIn", 0.5);
+    callAfter("FadeOut", 0);
+    callAfter("ReturnToPreviousScene", 0.5);
+    callAfter("FadeIn", 0.5);
 }
 
 void ScreenFaderSingleton::FadeAndQuitApplication() {
-    invoke("FadeOut", 0);
-    invoke("ExitApplication", 1.25);
+    callAfter("FadeOut", 0);
+    callAfter("ExitApplication", 1.25);
 }
 
 void ScreenFaderSingleton::FadeAndLoadLevel() {
-    invoke("FadeOut", 3.5);
-    invoke("LoadLevel", 4.0);
-    invoke("FadeIn", 4.0);
+    callAfter("FadeOut", 3.5);
+    callAfter("LoadLevel", 4.0);
+    callAfter("FadeIn", 4.0);
 }
 
 void ScreenFaderSingleton::FadeAndReloadLevel() {
-    invoke("FadeOut", 0);
-    invoke("ReloadCurrentLevel", 1.25);
-    invoke("FadeIn", 2.25);
+    callAfter("FadeOut", 0);
+    callAfter("ReloadCurrentLevel", 1.25);
+    callAfter("FadeIn", 2.25);
 }
 
 void ScreenFaderSingleton::FadeAndLoadPreviousLevel() {
-    invoke("FadeOut", 0);
-    invoke("ReturnToPreviousScene", 1.25);
-    invoke("FadeIn", 2.25);
+    callAfter("FadeOut", 0);
+    callAfter("ReturnToPreviousScene", 1.25);
+    callAfter("FadeIn", 2.25);
 }
 
 void ScreenFaderSingleton::DelayedFadeOut() {
-    invoke("FadeOut", 1.1);
+    callAfter("FadeOut", 1.1);
 }
 
 void ScreenFaderSingleton::LoadLevel() {

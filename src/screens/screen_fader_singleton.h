@@ -22,7 +22,7 @@ class ScreenFaderSingleton : public Singleton<ScreenFaderSingleton> {
     std::string NextSceneName;
 
     ScreenFaderSingleton();
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
     void onEnable() override;

@@ -5,7 +5,7 @@
 
 namespace irorov {
 
-void FaderReferenceSetup::awake() {
+void FaderReferenceSetup::onCreate() {
     faderRawImage = object().get<RawImage>();
     parentCanvas = object().parent();
     if (parentCanvas) engine().surviveLoads(*parentCanvas);

@@ -23,7 +23,7 @@ setting::~setting() {
     if (Instance == this) Instance = nullptr;
 }
 
-void setting::awake() {
+void setting::onCreate() {
     Instance = this;
 }
 

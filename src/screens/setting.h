@@ -21,7 +21,7 @@ class setting : public Behaviour {
 
     setting();
     ~setting() override;
-    void awake() override;
+    void onCreate() override;
     void start() override;
 
     void soundOnOff();

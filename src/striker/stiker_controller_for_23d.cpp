@@ -36,7 +36,7 @@ StikerControllerFor23D::~StikerControllerFor23D() {
 }
 
 RawImage* StikerControllerFor23D::handleImage(Slider* s) const {
-    return s && s->handle ? s->handle->getInChildren<RawImage>() : nullptr;
+    return s && s->handle ? s->handle->findInSubtree<RawImage>() : nullptr;
 }
 
 void StikerControllerFor23D::start() {
@@ -55,7 +55,7 @@ void StikerControllerFor23D::start() {
         radius1 = robot->KukriRadius + 0.03f;
     }
     audioSource = object().getAll<AudioSource>();
-    if (audioSource.size() > 0) audioSource[0]->playOnAwake = false;
+    if (audioSource.size() > 0) audioSource[0]->playWhenLive = false;
     if (audioSource.size() > 1) AudioManager::setUpSlidingLoop(*audioSource[1]);
     timeplay = totalTime;
     if (!InstanceFor23D) InstanceFor23D = this;
@@ -126,7 +126,7 @@ void StikerControllerFor23D::MouseButtonProcess(Vec3 CurrPos) {
 void StikerControllerFor23D::SetTrajectoryPoints(Vec3 posStart, Vec3 direction) {
     forcePos = calculatForce(direction);
     float theta = std::atan2(direction.z, direction.x) * kRad2Deg;
-    if (Arrow) Arrow->setLocalEulerAngles({0, 0, theta - 90});
+    if (Arrow) Arrow->setLocalEulerDegrees({0, 0, theta - 90});
     float c = 0;
     float rad = theta * kDeg2Rad;
     for (Object* dot : dots) {
@@ -208,13 +208,13 @@ void StikerControllerFor23D::prepareStriker(Direction dir) {
     if (RawImage* h = handleImage(UpS)) h->color.a = down ? 0.5f : 1.0f;
     isStrikerSet = true;
     // A hidden striker forgot its overlaps; coming back live it enters what it overlaps anew.
-    if (!object().activeSelf()) overlapped_.clear();
+    if (!object().activeFlag()) overlapped_.clear();
     object().setActive(true);
     strikeDirection = dir;
     Object* mark = down ? sliderPosDown : sliderPosUp;
     if (mark) object().setPosition(mark->position());
     if (rb) rb->setVelocity({0, 0, 0});
-    object().setLocalEulerAngles({-90, 0, 0});
+    object().setLocalEulerDegrees({-90, 0, 0});
     if (rotateScript3D && !rotateScript3D->isRotate) rotateScript3D->EnableRotate();
     timeplay = totalTime;
     if (GameManager3D* gm = GameManager3D::instance) {

@@ -68,9 +68,9 @@ class StikerControllerFor23D : public Behaviour {
     void start() override;
     void update() override;
     void beforePhysicsStep() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
-    void onCollisionEnter(const Collision& c) override;
+    void onEnterTrigger(Collider& other) override;
+    void onLeaveTrigger(Collider& other) override;
+    void onContactBegin(const Collision& c) override;
 
     void MouseButtonDownProcess(Vec3 CurrPos);
     void MouseButtonProcess(Vec3 CurrPos);

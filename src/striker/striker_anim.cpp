@@ -19,8 +19,8 @@ void strikerAnim::startStrikerAnim(Vec3 startPos, Vec3 endPos, bool fadeIn, Dire
     startPosition = startPos;
     object().setPosition(startPos);
     isFadeIn = fadeIn;
-    if (isFadeIn) invoke("startAudio", 0.1);
-    invoke("setIsAnim", 0.2);
+    if (isFadeIn) callAfter("startAudio", 0.1);
+    callAfter("setIsAnim", 0.2);
     direction = dir;
 }
 
@@ -49,7 +49,7 @@ void strikerAnim::update() {
     }
 }
 
-void RotateScript3D::awake() {
+void RotateScript3D::onCreate() {
     anim = object().get<Animator>();
     image_ = object().get<Image>();
     if (auto* sc = engine().findOfType<StikerControllerFor23D>()) striker = &sc->object();
@@ -85,12 +85,12 @@ void RotateScript3D::DisableRotate() {
 }
 
 void Rotate::start() {
-    angle = object().eulerAngles();
+    angle = object().eulerDegrees();
 }
 
 void Rotate::update() {
     angle.y += 100.0f * float(engine().time().deltaTime);
-    object().setEulerAngles(angle);
+    object().setEulerDegrees(angle);
 }
 
 }  // namespace irorov

@@ -31,7 +31,7 @@ class RotateScript3D : public Behaviour {
     Object* striker = nullptr;
     bool CanHit = true;
 
-    void awake() override;
+    void onCreate() override;
     void start() override;
     void update() override;
     void EnableRotate();

@@ -143,9 +143,9 @@ void StikerControllerFor23D::stopAllKukri() {
 void StikerControllerFor23D::showTurnOfPlayer(const std::string& txt) {
     if (!TurnOfPlayer) return;
     // The text first: the notice takes its place from it as it shows.
-    if (Text* t = TurnOfPlayer->getInChildren<Text>()) t->text = txt;
+    if (Text* t = TurnOfPlayer->findInSubtree<Text>()) t->text = txt;
     TurnOfPlayer->setActive(true);
-    invoke("hideTurnOfPlayer", 1.5);
+    callAfter("hideTurnOfPlayer", 1.5);
 }
 
 void StikerControllerFor23D::hideTurnOfPlayer() {
@@ -171,7 +171,7 @@ void StikerControllerFor23D::stopStriker() {
     if (col && !col->isTrigger()) col->setTrigger(true);
 }
 
-void StikerControllerFor23D::onTriggerEnter(Collider& other) {
+void StikerControllerFor23D::onEnterTrigger(Collider& other) {
     Object& o = other.object();
     if (isPieceTag(o.tag)) {
         if (std::find(overlapped_.begin(), overlapped_.end(), &o) == overlapped_.end())
@@ -184,7 +184,7 @@ void StikerControllerFor23D::onTriggerEnter(Collider& other) {
     if (o.tag == kPocketTag && rb && rb->velocity().magnitude() > 20) rb->setVelocity(rb->velocity() * 0.3f);
 }
 
-void StikerControllerFor23D::onTriggerExit(Collider& other) {
+void StikerControllerFor23D::onLeaveTrigger(Collider& other) {
     Object& o = other.object();
     if (!isPieceTag(o.tag)) return;
     std::erase(overlapped_, &o);
@@ -192,7 +192,7 @@ void StikerControllerFor23D::onTriggerExit(Collider& other) {
     if (isStrikerSet && overlapped_.empty() && rotateScript3D) rotateScript3D->CanHit = true;
 }
 
-void StikerControllerFor23D::onCollisionEnter(const Collision& c) {
+void StikerControllerFor23D::onContactBegin(const Collision& c) {
     AudioManager* am = AudioManager::instance;
     if (!c.other || audioSource.empty() || !am) return;
     const std::string& tag = c.other->tag;

@@ -90,7 +90,7 @@ void StikerControllerFor23D::SetStrikeDirection() {
         Object* banner = p1 ? gm->QueenBannerPlayer1 : gm->QueenBannerPlayer2;
         if (marker) marker->object().setActive(true);
         if (banner) banner->setActive(true);
-        invoke(p1 ? "whiteDisableBanner" : "blackDisableBanner", 2);
+        callAfter(p1 ? "whiteDisableBanner" : "blackDisableBanner", 2);
         if (AudioManager::instance) AudioManager::instance->playQueenCoverSuccess();
     }
     // 3. Failed cover.
@@ -173,13 +173,13 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
                 if (!p1) {
                     if (gm->QueenOfPlayerB) gm->QueenOfPlayerB->object().setActive(true);
                     if (gm->QueenBannerPlayer2) gm->QueenBannerPlayer2->setActive(true);
-                    invoke("blackDisableBanner", 2);
+                    callAfter("blackDisableBanner", 2);
                     Log::line("Queen player2 ni thai gai");
                     gm->player2Score += value;
                 } else {
                     if (gm->QueenOfPlayerW) gm->QueenOfPlayerW->object().setActive(true);
                     if (gm->QueenBannerPlayer1) gm->QueenBannerPlayer1->setActive(true);
-                    invoke("whiteDisableBanner", 2);
+                    callAfter("whiteDisableBanner", 2);
                     Log::line("Queen player1 ni thai gai");
                     gm->player1Score += value;
                 }

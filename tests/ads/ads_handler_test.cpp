@@ -53,7 +53,7 @@ class Ads {
         ads().priority = p;
         h_->frames(2);  // set-up: both interstitials are asked for; the fader is made
         // The scene stays put: the fader's launch steps are held back.
-        ScreenFaderSingleton::Instance()->cancelInvoke();
+        ScreenFaderSingleton::Instance()->cancelCalls();
     }
     // Tearing the engine down marks the application as quitting; the next test starts afresh.
     ~Ads() {

@@ -196,14 +196,14 @@ TEST(CountGameEnd, CoveredQueenAndNinthBlackWinsForPlayerTwo) {
     ASSERT_TRUE(m.gm().winnerShown.has_value());
     EXPECT_EQ(*m.gm().winnerShown, "Player 2");
     EXPECT_TRUE(m.gm().BlackCarrommen.empty());
-    EXPECT_TRUE(m.gm().winnerPanel->activeSelf());
+    EXPECT_TRUE(m.gm().winnerPanel->activeFlag());
     EXPECT_EQ(m.gm().WinnerReason->text, "9 men to 2");
     // No turn follows the win, and the counts stay as the match ended.
-    EXPECT_FALSE(m.sc().TurnOfPlayer->activeSelf());
+    EXPECT_FALSE(m.sc().TurnOfPlayer->activeFlag());
     EXPECT_EQ(m.gm().BlackNumtxt->text, "9");
     // The notice shows for 1 s, then the match goes back to the home screen.
     m.headless().seconds(0.7);
-    EXPECT_FALSE(m.gm().winnerPanel->activeSelf());
+    EXPECT_FALSE(m.gm().winnerPanel->activeFlag());
     EXPECT_TRUE(m.headless().logged("priority = Google"));
     m.headless().seconds(1);
     EXPECT_EQ(m.engine().activeScene(), "home_screen");

@@ -18,7 +18,7 @@ namespace bf = board_feel;
 // Counts the pocket openings its object enters.
 struct BrakeSpy : Behaviour {
     int braked = 0;
-    void onTriggerEnter(Collider& other) override { braked += other.object().tag == "Pocket"; }
+    void onEnterTrigger(Collider& other) override { braked += other.object().tag == "Pocket"; }
 };
 
 struct Roll {

@@ -59,7 +59,7 @@ TEST(ScoreGame, CoverByPlayerTwoIsWorthFiveHundred) {
                                                     "ischangeDirection=False"}));
     EXPECT_EQ(m.gm().player2Score, before + 200 + 500);
     EXPECT_TRUE(m.gm().isQueenCoved);
-    EXPECT_TRUE(m.gm().QueenOfPlayerB->object().activeSelf());
+    EXPECT_TRUE(m.gm().QueenOfPlayerB->object().activeFlag());
 }
 
 TEST(ScoreGame, FoulReturnsTheShotsMenAndTheNewestBeforeIt) {

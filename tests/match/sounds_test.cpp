@@ -23,7 +23,7 @@ std::vector<std::string> strike(Match& m, Object& piece, float speed) {
     Collision c;
     c.other = &m.sc().object();
     c.body = srb;
-    piece.get<KukriScript3D>()->onCollisionEnter(c);
+    piece.get<KukriScript3D>()->onContactBegin(c);
     return SimulatedAudio::current()->calls();
 }
 

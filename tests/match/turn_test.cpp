@@ -47,7 +47,7 @@ TEST(Turn, PocketedPieceGlidesOneSecondAfterItFallsAndIsFiledAtTheTray) {
     Vec3 from = white.position();
     m.headless().frames(1);
     EXPECT_NEAR(Vec3::distance(from, white.position()), 40.0 / 60, 1e-3);  // 40 units a second
-    timeUntil(m, [&] { return !white.activeSelf(); });
+    timeUntil(m, [&] { return !white.activeFlag(); });
     EXPECT_EQ(m.gm().WhiteCarrommen.size(), 1u);
     EXPECT_EQ(m.gm().nikleliKukrio.size(), 1u);
     EXPECT_LT(Vec3::distance(white.position(), m.engine().find("WhitePlayer")->position()), 1e-3);
@@ -64,7 +64,7 @@ TEST(Turn, GlidingManLeavesRestingPiecesWhereTheyAre) {
     Vec3 rest = black.position();
     ASSERT_NEAR(rest.z, -2, 1e-4);
     m.pocket(white);
-    timeUntil(m, [&] { return !white.activeSelf(); });
+    timeUntil(m, [&] { return !white.activeFlag(); });
     ASSERT_EQ(m.gm().WhiteCarrommen.size(), 1u);
     EXPECT_EQ(black.position(), rest);
     EXPECT_EQ(black.get<RigidBody>()->velocity(), Vec3(0, 0, 0));
@@ -91,17 +91,17 @@ TEST(Turn, ResolutionTwoSecondsAfterRestThenAHandOverGlide) {
     ASSERT_TRUE(m.sc().issetDir);
     double resolved = timeUntil(m, [&] { return !m.sc().issetDir; });
     EXPECT_NEAR(resolved, 2.0, 3.0 / 60);
-    EXPECT_TRUE(m.headless().logged("Turn Of Player2") || m.sc().TurnOfPlayer->activeSelf());
+    EXPECT_TRUE(m.headless().logged("Turn Of Player2") || m.sc().TurnOfPlayer->activeFlag());
     // Player 1 to player 2: strikerEnable glides from the top handle to the top baseline.
     auto* glide = m.sc().strikerEnable->get<strikerAnim>();
-    ASSERT_TRUE(m.sc().strikerEnable->activeSelf());
+    ASSERT_TRUE(m.sc().strikerEnable->activeFlag());
     double still = timeUntil(m, [&] { return glide->isStartAnim; });
     EXPECT_NEAR(still, 0.2, 1.0 / 60 + 1e-6);
     Vec3 a = m.sc().strikerEnable->position();
     m.headless().frames(1);
     Vec3 b = m.sc().strikerEnable->position();
     float step = Vec3::distance(a, b);
-    EXPECT_TRUE(std::fabs(step - 35.0f / 60) < 1e-3 || !m.sc().strikerEnable->activeSelf()) << step;
+    EXPECT_TRUE(std::fabs(step - 35.0f / 60) < 1e-3 || !m.sc().strikerEnable->activeFlag()) << step;
     ASSERT_TRUE(m.untilPrepared());
     EXPECT_FALSE(m.player1Shoots());
     EXPECT_TRUE(m.sc().UpS->interactable);
@@ -122,8 +122,8 @@ TEST(Turn, NoticesHideOnTime) {
     };
     for (Row& r : rows) {
         r.show();
-        EXPECT_TRUE(r.panel->activeSelf()) << r.what;
-        double shown = timeUntil(m, [&] { return !r.panel->activeSelf(); });
+        EXPECT_TRUE(r.panel->activeFlag()) << r.what;
+        double shown = timeUntil(m, [&] { return !r.panel->activeFlag(); });
         EXPECT_NEAR(shown, r.seconds, 1.0 / 60 + 1e-6) << r.what;
     }
 }
@@ -233,7 +233,7 @@ TEST(Turn, PocketedStrikerIsAFoulAndReturnsToPlay) {
     ASSERT_TRUE(Global::isFaul) << "striker at " << m.sc().object().position().x << " "
                                 << m.sc().object().position().z;
     EXPECT_TRUE(m.headless().logged("faul"));
-    EXPECT_TRUE(m.gm().faulPanel->activeSelf());
+    EXPECT_TRUE(m.gm().faulPanel->activeFlag());
     ASSERT_TRUE(m.untilPrepared());
     EXPECT_EQ(m.gm().WhiteCarrommen.size(), 0u);  // the penalty man went back
     EXPECT_FALSE(m.player1Shoots());

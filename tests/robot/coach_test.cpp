@@ -37,7 +37,7 @@ std::string boardState(Match& m) {
     out.precision(9);
     for (Object* o : m.engine().sceneOrder())
         if (o->tag == "Carrommen" || o->tag == "Queen" || o->tag == "Player")
-            out << o->name << ' ' << o->position().x << ' ' << o->position().z << ' ' << o->activeSelf()
+            out << o->name << ' ' << o->position().x << ' ' << o->position().z << ' ' << o->activeFlag()
                 << '\n';
     return out.str() + gameStateJson(m.engine());
 }

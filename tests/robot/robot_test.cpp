@@ -79,12 +79,12 @@ TEST(RobotSearch, TriesTenSliderValuesOverThirtyOneFramesAndRanksTheShots) {
     float before = visible.value();
     for (int i = 0; i < 10; ++i) {
         // Each probe position stands where the visible slider puts the striker at i/10.
-        visible.setValueWithoutNotify(float(i + 1) / 10);
+        visible.setValueQuietly(float(i + 1) / 10);
         EXPECT_FLOAT_EQ(robot().strikerPositionList[size_t(i)].strikerPos.x, visible.handle->position().x);
         EXPECT_FLOAT_EQ(robot().strikerPositionList[size_t(i)].strikerPos.z,
                         t.m.sc().sliderPosUp->position().z);
     }
-    visible.setValueWithoutNotify(before);
+    visible.setValueQuietly(before);
     // The opening has no pocket shot for the top, but rim shots.
     EXPECT_TRUE(robot().selectedStrikerPositionList.empty());
     const auto& best = robot().selectedStrikerPositionListExtra;
@@ -218,7 +218,7 @@ TEST(RobotTurn, PocketsTheEasyBlackManThroughTheRealControls) {
     EXPECT_TRUE(t.m.sc().isTouched);
     // The dots follow the simulated finger.
     t.m.headless().frames(40);
-    EXPECT_TRUE(t.m.sc().dots.front()->activeSelf());
+    EXPECT_TRUE(t.m.sc().dots.front()->activeFlag());
     ASSERT_TRUE(t.until([&] { return !robot().turnOfRobot; }));
     EXPECT_EQ(MatchTally::shots, 1);
     ASSERT_TRUE(t.until([&] { return t.m.gm().BlackCarrommen.size() == 8; }));
@@ -274,8 +274,8 @@ TEST(RobotTurn, TouchesAndSlidersAreClosedToThePersonWhileTheRobotPlays) {
     RobotTurn t;
     EXPECT_FALSE(t.m.sc().UpS->interactable);
     EXPECT_FALSE(t.m.sc().DownS->interactable);
-    EXPECT_FLOAT_EQ(t.m.sc().UpS->handle->getInChildren<RawImage>()->color.a, 1);
-    EXPECT_FLOAT_EQ(t.m.sc().DownS->handle->getInChildren<RawImage>()->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(t.m.sc().UpS->handle->findInSubtree<RawImage>()->color.a, 1);
+    EXPECT_FLOAT_EQ(t.m.sc().DownS->handle->findInSubtree<RawImage>()->color.a, 0.5f);
     // A person's drag on the striker during the search does nothing.
     Input& in = *t.m.engine().system<Input>();
     Camera& cam = *Camera::main();

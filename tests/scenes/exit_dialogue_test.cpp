@@ -22,7 +22,7 @@ TEST(ExitDialogue, ButtonLabelsAreDrawnInsideTheirButtons) {
         SCOPED_TRACE(name);
         Object* button = panel.child(name);
         ASSERT_TRUE(button);
-        Text* label = button->getInChildren<Text>();
+        Text* label = button->findInSubtree<Text>();
         ASSERT_TRUE(label);
         Picture shown = testing::capture(m.engine());
         label->setEnabled(false);

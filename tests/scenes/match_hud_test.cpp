@@ -75,7 +75,7 @@ TEST(MatchHud, NoticesHideNothingAndNeverOverlap) {
     std::vector<Place> places;
     auto take = [&](const std::string& name, Object& o) {
         m.headless().frames(1);
-        ASSERT_TRUE(o.activeSelf()) << name;
+        ASSERT_TRUE(o.activeFlag()) << name;
         places.push_back({name, testing::windowBox(o)});
     };
     for (const char* turn : {"Turn Of Player1", "Turn Of Player2"}) {
@@ -148,23 +148,23 @@ TEST(MatchHud, TraysShowTheMenTheyHold) {
         Object& tray = *m.engine().find("White tray");
         auto shown = [&] {
             int n = 0;
-            for (Object* c : tray.children()) n += c->activeSelf();
+            for (Object* c : tray.children()) n += c->activeFlag();
             return n;
         };
         EXPECT_EQ(shown(), 0);
         Object& white = m.onBoard("White");
         m.pocket(white);
         m.headless().seconds(2.5);
-        ASSERT_FALSE(white.activeSelf());
+        ASSERT_FALSE(white.activeFlag());
         ASSERT_EQ(shown(), 1);
         Image* slot = tray.children().front()->get<Image>();
         EXPECT_EQ(slot->sprite.texture, white.get<Renderer>()->material.mainTexture);
         if (std::string(mode) == "score") {
-            EXPECT_TRUE(m.gm().Player1MenText->object().activeSelf());
+            EXPECT_TRUE(m.gm().Player1MenText->object().activeFlag());
             EXPECT_EQ(m.gm().Player1MenText->text, "1 man");
             EXPECT_EQ(m.gm().Player1ScoreText->text, "200");
         } else {
-            EXPECT_FALSE(m.gm().Player1MenText->object().activeSelf());
+            EXPECT_FALSE(m.gm().Player1MenText->object().activeFlag());
             EXPECT_EQ(m.gm().WhiteNumtxt->text, "1");
         }
     }

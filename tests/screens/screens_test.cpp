@@ -352,7 +352,7 @@ TEST(Customisation, TheChoicesDressTheNextMatch) {
     s.engine().loadSceneNow("Play_screen");
     s.h().seconds(2);
     int whites = 0, blacks = 0;
-    for (Object* o : s.engine().findAllWithTag("Carrommen")) {
+    for (Object* o : s.engine().findAllByTag("Carrommen")) {
         const Texture* tex = o->get<Renderer>()->material.mainTexture;
         if (o->name == "White") whites += tex && tex->name() == "p_6";
         if (o->name == "Black") blacks += tex && tex->name() == "p_7";
@@ -482,7 +482,7 @@ TEST(Fader, EveryFadeOperationRunsItsStepsAtTheirDelays) {
         std::map<std::string, double> ran;
         while (s.engine().time().time < t0 + 2.5 + 2) {
             for (auto& [step, delay] : c.steps)
-                if (!ran.count(step) && !f.isInvoking(step)) ran[step] = s.engine().time().time - t0;
+                if (!ran.count(step) && !f.hasPendingCall(step)) ran[step] = s.engine().time().time - t0;
             s.h().frames(1);
         }
         for (auto& [step, delay] : c.steps) {

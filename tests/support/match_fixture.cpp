@@ -42,7 +42,7 @@ bool Match::untilPrepared(double limit) {
         h_->frames(1);
         // Ready once the striker is placed and both display strikers have landed.
         if (StikerControllerFor23D::InstanceFor23D && sc().isStrikerSet &&
-            !sc().strikerEnable->activeSelf() && !sc().strikerDisable->activeSelf())
+            !sc().strikerEnable->activeFlag() && !sc().strikerDisable->activeFlag())
             return true;
     }
     return false;
@@ -65,7 +65,7 @@ void Match::pocket(Object& body, int hole) {
     for (Object* o : engine().sceneOrder()) {
         auto* g = o->get<GoalController3D>();
         if (!g || i++ != hole) continue;
-        g->onTriggerEnter(*body.get<Collider>());
+        g->onEnterTrigger(*body.get<Collider>());
         return;
     }
 }

@@ -123,7 +123,7 @@ void AudioSource::setVolume(float v) {
 
 void AudioSource::play() {
     if (!voiceReady()) return;
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !isLive()) return;
     if (backend_->voicePaused(voice_))
         backend_->resumeVoice(voice_);
     else
@@ -146,7 +146,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::onLiveChanged(bool live) {
     if (live || voice_ < 0 || !AudioBackend::isAlive(backend_)) return;
-    // An inactive object is silent; playOnAwake does not fire again on reactivation.
+    // An inactive object is silent; playWhenLive does not fire again on reactivation.
     if (backend_->voicePlaying(voice_) || backend_->voicePaused(voice_)) stop();
 }
 
@@ -164,9 +164,9 @@ void AudioSystem::animate(Engine& engine, double) {
     // Copy: playing may add nothing, but a game hook elsewhere could add sources.
     std::vector<AudioSource*> list = sources();
     for (AudioSource* s : list) {
-        if (s->awakeDone_ || &s->object().engine() != &engine || !s->isActiveAndEnabled()) continue;
-        s->awakeDone_ = true;
-        if (s->playOnAwake && s->clip) s->play();
+        if (s->playWhenLiveDone_ || &s->object().engine() != &engine || !s->isLive()) continue;
+        s->playWhenLiveDone_ = true;
+        if (s->playWhenLive && s->clip) s->play();
     }
 }
 

@@ -82,7 +82,7 @@ class AudioSource : public Component {
     ~AudioSource() override;
     AudioClip* clip = nullptr;
     bool loop = false;
-    bool playOnAwake = true;  // plays the clip the first frame the object is live
+    bool playWhenLive = true;  // plays the clip the first frame the object is live
 
     float volume() const { return volume_; }
     void setVolume(float v);  // kept within 0-1
@@ -101,10 +101,10 @@ class AudioSource : public Component {
     float volume_ = 1;
     AudioBackend* backend_ = nullptr;
     int voice_ = -1;
-    bool awakeDone_ = false;
+    bool playWhenLiveDone_ = false;
 };
 
-// Advances the simulated clock by the frame's game time, plays sources marked to play on awake
+// Advances the simulated clock by the frame's game time, plays sources marked to play when live
 // and stops the sources of objects that stop being live.
 class AudioSystem : public EngineSystem {
   public:

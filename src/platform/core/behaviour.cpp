@@ -5,21 +5,21 @@
 
 namespace irorov {
 
-void Behaviour::invoke(const std::string& m, double delay) {
+void Behaviour::callAfter(const std::string& m, double delay) {
     engine().scheduleCall(*this, m, delay, 0);
 }
 
-void Behaviour::invokeRepeating(const std::string& m, double first, double rate) {
+void Behaviour::callRepeating(const std::string& m, double first, double rate) {
     engine().scheduleCall(*this, m, first, rate > 0 ? rate : 0);
 }
 
-void Behaviour::cancelInvoke() {
+void Behaviour::cancelCalls() {
     engine().cancelCalls(*this, nullptr);
 }
-void Behaviour::cancelInvoke(const std::string& m) {
+void Behaviour::cancelCalls(const std::string& m) {
     engine().cancelCalls(*this, &m);
 }
-bool Behaviour::isInvoking(const std::string& m) const {
+bool Behaviour::hasPendingCall(const std::string& m) const {
     return engine().hasCall(*this, m);
 }
 
@@ -52,7 +52,7 @@ void Behaviour::onRemoved() {
     Engine& e = engine();
     e.cancelCalls(*this, nullptr);
     e.stopRoutines(*this);
-    if (awoken_) e.guard("destroy", [this] { onDestroy(); });
+    if (onCreateRan_) e.guard("destroy", [this] { onDestroy(); });
 }
 
 }  // namespace irorov

@@ -27,7 +27,7 @@ struct Collision {
 class Behaviour : public Component {
   public:
     // On creation (once, when the object is first live after the scene or template is built).
-    virtual void awake() {}
+    virtual void onCreate() {}
     // Before the object's first frame update (once).
     virtual void start() {}
     virtual void update() {}
@@ -37,19 +37,19 @@ class Behaviour : public Component {
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerExit(Collider& /*other*/) {}
-    virtual void onCollisionEnter(const Collision& /*c*/) {}
+    virtual void onEnterTrigger(Collider& /*other*/) {}
+    virtual void onLeaveTrigger(Collider& /*other*/) {}
+    virtual void onContactBegin(const Collision& /*c*/) {}
     // Immediate-mode drawing, after the UI.
     virtual void onImmediateGui() {}
 
     // Calls by method name, counted in game time; they run whether or not the object is active
     // and end when the behaviour is destroyed.
-    void invoke(const std::string& methodName, double delaySeconds);
-    void invokeRepeating(const std::string& methodName, double firstSeconds, double rateSeconds);
-    void cancelInvoke();
-    void cancelInvoke(const std::string& methodName);
-    bool isInvoking(const std::string& methodName) const;
+    void callAfter(const std::string& methodName, double delaySeconds);
+    void callRepeating(const std::string& methodName, double firstSeconds, double rateSeconds);
+    void cancelCalls();
+    void cancelCalls(const std::string& methodName);
+    bool hasPendingCall(const std::string& methodName) const;
     // Runs a method registered by name at once. Returns false if there is none.
     bool callMethod(const std::string& methodName);
     bool hasMethod(const std::string& methodName) const { return methods_.count(methodName) != 0; }
@@ -58,7 +58,7 @@ class Behaviour : public Component {
     void startRoutine(Routine routine);
     void stopAllRoutines();
 
-    bool awoken() const { return awoken_; }
+    bool onCreateRan() const { return onCreateRan_; }
     bool started() const { return started_; }
 
   protected:
@@ -73,7 +73,7 @@ class Behaviour : public Component {
   private:
     friend class Engine;
     std::map<std::string, std::function<void()>> methods_;
-    bool awoken_ = false;
+    bool onCreateRan_ = false;
     bool started_ = false;
     bool enabledSent_ = false;
 };

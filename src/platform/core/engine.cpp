@@ -58,7 +58,7 @@ Object& Engine::instantiate(const Template& tpl, Object* parent) {
 void Engine::build(const std::function<void()>& fn) {
     ++buildDepth_;
     guard("build", fn);
-    if (--buildDepth_ == 0) flushAwake();
+    if (--buildDepth_ == 0) flushOnCreate();
 }
 
 void Engine::noteRoot(Object& o, bool isRoot) {
@@ -102,14 +102,14 @@ std::vector<Object*> Engine::sceneOrder() const {
     return out;
 }
 
-std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
+std::vector<Object*> Engine::findAllByTag(const std::string& tag) const {
     std::vector<Object*> out;
     for (Object* o : sceneOrder())
         if (o->tag == tag) out.push_back(o);
     return out;
 }
 
-Object* Engine::findWithTag(const std::string& tag) const {
+Object* Engine::findByTag(const std::string& tag) const {
     for (Object* o : sceneOrder())
         if (o->tag == tag) return o;
     return nullptr;
@@ -117,7 +117,7 @@ Object* Engine::findWithTag(const std::string& tag) const {
 
 Object* Engine::find(const std::string& name) const {
     for (Object* o : sceneOrder())
-        if (o->name == name && o->activeInHierarchy()) return o;
+        if (o->name == name && o->activeInTree()) return o;
     return nullptr;
 }
 
@@ -132,7 +132,8 @@ void Engine::removeObjectNow(Object& o) {
     for (auto& c : o.components_) {
         Component* cp = c.get();
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), cp), behaviours_.end());
-        pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), cp), pendingAwake_.end());
+        pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), cp),
+                             pendingCreate_.end());
     }
     pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &o),
                           pendingDestroy_.end());
@@ -158,14 +159,14 @@ void Engine::behaviourLiveChanged(Behaviour& b, bool live) {
 
 void Engine::liveChanged(Behaviour& b, bool live) {
     if (live) {
-        if (!b.awoken_) {
+        if (!b.onCreateRan_) {
             if (buildDepth_ > 0) {
-                pendingAwake_.push_back(&b);
+                pendingCreate_.push_back(&b);
                 return;
             }
-            b.awoken_ = true;
-            guard("awake", [&] { b.awake(); });
-            if (!b.isActiveAndEnabled() || b.object().destroyed()) return;
+            b.onCreateRan_ = true;
+            guard("create", [&] { b.onCreate(); });
+            if (!b.isLive() || b.object().destroyed()) return;
         }
         if (!b.enabledSent_) {
             b.enabledSent_ = true;
@@ -176,16 +177,16 @@ void Engine::liveChanged(Behaviour& b, bool live) {
             b.enabledSent_ = false;
             guard("disable", [&] { b.onDisable(); });
         }
-        if (!b.object().activeInHierarchy() || b.object().destroyed()) stopRoutines(b);
+        if (!b.object().activeInTree() || b.object().destroyed()) stopRoutines(b);
     }
 }
 
-void Engine::flushAwake() {
-    while (!pendingAwake_.empty()) {
+void Engine::flushOnCreate() {
+    while (!pendingCreate_.empty()) {
         std::vector<Behaviour*> batch;
-        batch.swap(pendingAwake_);
+        batch.swap(pendingCreate_);
         for (Behaviour* b : batch) {
-            if (b->awoken_ || b->object().destroyed() || !b->isActiveAndEnabled()) continue;
+            if (b->onCreateRan_ || b->object().destroyed() || !b->isLive()) continue;
             behaviourLiveChanged(*b, true);
         }
     }
@@ -194,7 +195,7 @@ void Engine::flushAwake() {
 void Engine::runStarts() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        if (b->started_ || !b->onCreateRan_ || !b->isLive()) continue;
         b->started_ = true;
         guard("start", [&] { b->start(); });
     }
@@ -204,7 +205,7 @@ void Engine::runBeforePhysicsStep() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        if (!b->started_ || !b->isLive()) continue;
         guard("beforePhysicsStep", [&] { b->beforePhysicsStep(); });
     }
 }
@@ -213,7 +214,7 @@ void Engine::runUpdates() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        if (!b->started_ || !b->isLive()) continue;
         guard("update", [&] { b->update(); });
     }
 }
@@ -222,7 +223,7 @@ void Engine::runUpdates() {
 
 void Engine::scheduleCall(Behaviour& b, const std::string& method, double delay, double rate) {
     if (!b.hasMethod(method)) {
-        logOnce("invoke:" + method, "no method named " + method + " to call on " + b.object().name);
+        logOnce("call:" + method, "no method named " + method + " to call on " + b.object().name);
         return;
     }
     calls_.push_back({&b, method, time_.time + std::max(0.0, delay), rate, nextSeq_++});
@@ -435,7 +436,7 @@ void Engine::frame(double dt, double unscaledDt) {
     //    hook before they meet the physics, so a hook that resets state cannot undo this
     //    frame's physics events.
     for (auto& s : systems_) s->readInput(*this);
-    flushAwake();
+    flushOnCreate();
     runStarts();
 
     // 2. Physics at its fixed step, catching up on the frame time; each step is preceded by the
@@ -447,7 +448,7 @@ void Engine::frame(double dt, double unscaledDt) {
         }
 
     // 3. Before-first-frame hooks of new behaviours; 4. every-frame hooks in creation order.
-    flushAwake();
+    flushOnCreate();
     runStarts();
     runUpdates();
     // 5. Due delayed calls; 6. routines whose wait is over.
@@ -460,7 +461,7 @@ void Engine::frame(double dt, double unscaledDt) {
     for (auto& s : systems_) s->drawUi(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) guard("gui", [&] { b->onImmediateGui(); });
+        if (b->started_ && b->isLive()) guard("gui", [&] { b->onImmediateGui(); });
     }
     for (auto& s : systems_) s->drawImmediate(*this);
     // 9. End-of-frame routines.

@@ -62,8 +62,8 @@ class Engine {
     void destroy(Object& obj);
     void surviveLoads(Object& obj);
     // Every object with the tag, active or not, in scene order.
-    std::vector<Object*> findAllWithTag(const std::string& tag) const;
-    Object* findWithTag(const std::string& tag) const;
+    std::vector<Object*> findAllByTag(const std::string& tag) const;
+    Object* findByTag(const std::string& tag) const;
     // The first active object with that name, in scene order.
     Object* find(const std::string& name) const;
     template <class T>
@@ -165,7 +165,7 @@ class Engine {
     void runDueCalls();
     void runRoutines(bool endOfFrame);
     void resume(RoutineEntry& r);
-    void flushAwake();
+    void flushOnCreate();
     void liveChanged(Behaviour& b, bool live);
     void removeDestroyed();
     void removeObjectNow(Object& o);
@@ -175,7 +175,7 @@ class Engine {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order
-    std::vector<Behaviour*> pendingAwake_;
+    std::vector<Behaviour*> pendingCreate_;
     std::vector<Object*> pendingDestroy_;
     std::vector<Call> calls_;
     std::vector<RoutineEntry> routines_;

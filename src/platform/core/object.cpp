@@ -17,12 +17,12 @@ void Component::setEnabled(bool on) {
     updateLive();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
+bool Component::isLive() const {
+    return enabled_ && object_ && object_->activeInTree();
 }
 
 void Component::updateLive() {
-    bool live = object_ && !object_->destroyed_ && enabled_ && object_->activeInHierarchy();
+    bool live = object_ && !object_->destroyed_ && enabled_ && object_->activeInTree();
     if (live == live_) return;
     live_ = live;
     onLiveChanged(live);
@@ -32,15 +32,15 @@ Object::Object(Engine& engine, std::string n) : name(std::move(n)), engine_(&eng
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
+bool Object::activeInTree() const {
     for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
+        if (!o->activeFlag_) return false;
     return true;
 }
 
 void Object::setActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    if (activeFlag_ == active) return;
+    activeFlag_ = active;
     refreshLive();
 }
 
@@ -75,7 +75,7 @@ void Object::setParent(Object* p, bool keepWorld) {
         IROROV_ASSERT(a != this, "an object cannot become its own descendant");
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 ws = worldScale();
     detachFromParent();
     parent_ = p;
     if (p)
@@ -85,7 +85,7 @@ void Object::setParent(Object* p, bool keepWorld) {
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
-        Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
+        Vec3 ps = p ? p->worldScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
@@ -98,7 +98,7 @@ Object* Object::child(const std::string& childName) const {
     return nullptr;
 }
 
-Vec3 Object::lossyScale() const {
+Vec3 Object::worldScale() const {
     Vec3 s = localScale_;
     for (const Object* p = parent_; p; p = p->parent_)
         s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
@@ -114,7 +114,7 @@ void Object::setRotation(Quat q) {
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {
-    Vec3 s = lossyScale();
+    Vec3 s = worldScale();
     Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
     return position() + rotation() * scaled;
 }
@@ -135,12 +135,12 @@ Vec3 openScale(Vec3 s) {
 
 Vec3 Object::openPosition() const {
     if (!parent_) return localPosition_;
-    Vec3 s = parent_->openLossyScale();
+    Vec3 s = parent_->openWorldScale();
     Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
     return parent_->openPosition() + parent_->rotation() * scaled;
 }
 
-Vec3 Object::openLossyScale() const {
+Vec3 Object::openWorldScale() const {
     Vec3 s = openScale(localScale_);
     for (const Object* p = parent_; p; p = p->parent_) {
         Vec3 ps = openScale(p->localScale_);
@@ -157,7 +157,7 @@ void Object::setPosition(Vec3 p) {
     // Relative to where the parent sits once open; with no collapsed axis above, this is
     // exactly the inverse of position().
     Vec3 d = parent_->rotation().inverse() * (p - parent_->openPosition());
-    Vec3 s = parent_->openLossyScale();
+    Vec3 s = parent_->openWorldScale();
     localPosition_ = {d.x / s.x, d.y / s.y, d.z / s.z};
 }
 

@@ -28,7 +28,7 @@ class Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Active in the tree and enabled.
-    bool isActiveAndEnabled() const;
+    bool isLive() const;
     // The frame's tween and animator phase, for enabled components of active objects: fades and
     // animations move on by the frame's game or unscaled time.
     virtual void stepTweens(double /*dt*/, double /*unscaledDt*/) {}
@@ -62,8 +62,8 @@ class Object {
     Engine& engine() const { return *engine_; }
 
     // Activation: the own flag, and whether the object and all its parents are active.
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeFlag() const { return activeFlag_; }
+    bool activeInTree() const;
     void setActive(bool active);
 
     // Tree.
@@ -78,8 +78,8 @@ class Object {
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) { localRotation_ = q; }
-    Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    Vec3 localEulerDegrees() const { return localRotation_.toEuler(); }
+    void setLocalEulerDegrees(Vec3 e) { localRotation_ = Quat::euler(e); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 position() const;
@@ -88,9 +88,9 @@ class Object {
     void setPosition(Vec3 p);
     Quat rotation() const;
     void setRotation(Quat q);
-    Vec3 eulerAngles() const { return rotation().toEuler(); }
-    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-    Vec3 lossyScale() const;
+    Vec3 eulerDegrees() const { return rotation().toEuler(); }
+    void setEulerDegrees(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 worldScale() const;
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -130,10 +130,10 @@ class Object {
     }
     // First component of type T on this object or any descendant, in tree order.
     template <class T>
-    T* getInChildren() const {
+    T* findInSubtree() const {
         if (auto p = get<T>()) return p;
         for (Object* c : children_)
-            if (auto p = c->getInChildren<T>()) return p;
+            if (auto p = c->findInSubtree<T>()) return p;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -149,10 +149,10 @@ class Object {
     void detachFromParent();
     // Position and scale with every collapsed (zero) scale axis counted as 1.
     Vec3 openPosition() const;
-    Vec3 openLossyScale() const;
+    Vec3 openWorldScale() const;
 
     Engine* engine_;
-    bool activeSelf_ = true;
+    bool activeFlag_ = true;
     bool destroyed_ = false;
     bool survives_ = false;
     Object* parent_ = nullptr;

@@ -41,7 +41,7 @@ void Collider::onLiveChanged(bool live) {
             lastPosition_ = object().position();
             lastRotation_ = object().rotation();
             w.setPosition(ownBody_, lastPosition_);
-            w.setAngle(ownBody_, -object().eulerAngles().y * kDeg2Rad);
+            w.setAngle(ownBody_, -object().eulerDegrees().y * kDeg2Rad);
         }
         w.setEnabled(ownBody_, live);
     }

@@ -10,7 +10,7 @@ namespace {
 PhysicsSystem* gCurrent = nullptr;
 
 float headingOf(const Object& o) {
-    return -o.eulerAngles().y * kDeg2Rad;
+    return -o.eulerDegrees().y * kDeg2Rad;
 }
 }  // namespace
 
@@ -113,7 +113,7 @@ void PhysicsSystem::unregisterBody(RigidBody& rb) {
     rb.system_ = nullptr;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
     for (Collider* c : orphans)
-        if (!c->object().destroyed() && c->isActiveAndEnabled()) registerCollider(*c);
+        if (!c->object().destroyed() && c->isLive()) registerCollider(*c);
 }
 
 physics::ColliderDef PhysicsSystem::defFor(const Collider& c) const {
@@ -146,7 +146,7 @@ void PhysicsSystem::registerCollider(Collider& c) {
         c.lastRotation_ = o.rotation();
         c.id_ = world_.createCollider(c.ownBody_, d);
     }
-    if (!c.isActiveAndEnabled()) {
+    if (!c.isLive()) {
         world_.setEnabled(c.id_, false);
         if (c.ownBody_.valid()) world_.setEnabled(c.ownBody_, false);
     }
@@ -226,8 +226,8 @@ void PhysicsSystem::physicsStep(Engine& engine, double dt) {
         }
         float a = world_.angle(rb->id_);
         if (a != rb->lastAngle_) {
-            Vec3 e = o.eulerAngles();
-            o.setEulerAngles(Vec3(e.x, -a * kRad2Deg, e.z));
+            Vec3 e = o.eulerDegrees();
+            o.setEulerDegrees(Vec3(e.x, -a * kRad2Deg, e.z));
             rb->lastAngle_ = a;
             rb->lastRotation_ = o.rotation();
         }
@@ -243,18 +243,18 @@ void PhysicsSystem::deliver(Engine& engine, const physics::Event& e) {
     if (!ca || !cb) return;
     // Only to live behaviours of active objects, and only while both colliders still take part.
     auto send = [&](Collider& self, Collider& other, const Vec3& normal, const Vec3& relative) {
-        if (!self.isActiveAndEnabled() || !other.isActiveAndEnabled()) return;
+        if (!self.isLive() || !other.isLive()) return;
         Object& o = self.object();
         if (o.destroyed()) return;
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
-            if (!b || !b->isActiveAndEnabled()) continue;
+            if (!b || !b->isLive()) continue;
             switch (e.type) {
                 case physics::EventType::TriggerEnter:
-                    engine.guard("trigger enter", [&] { b->onTriggerEnter(other); });
+                    engine.guard("trigger enter", [&] { b->onEnterTrigger(other); });
                     break;
                 case physics::EventType::TriggerLeave:
-                    engine.guard("trigger exit", [&] { b->onTriggerExit(other); });
+                    engine.guard("trigger exit", [&] { b->onLeaveTrigger(other); });
                     break;
                 case physics::EventType::ContactBegin: {
                     Collision c;
@@ -264,7 +264,7 @@ void PhysicsSystem::deliver(Engine& engine, const physics::Event& e) {
                     c.point = e.point;
                     c.normal = normal;
                     c.relativeVelocity = relative;
-                    engine.guard("collision", [&] { b->onCollisionEnter(c); });
+                    engine.guard("collision", [&] { b->onContactBegin(c); });
                     break;
                 }
             }

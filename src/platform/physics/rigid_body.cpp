@@ -117,7 +117,7 @@ void RigidBody::onLiveChanged(bool live) {
         // Wherever the game put the object meanwhile.
         lastPosition_ = object().position();
         lastRotation_ = object().rotation();
-        lastAngle_ = -object().eulerAngles().y * kDeg2Rad;
+        lastAngle_ = -object().eulerDegrees().y * kDeg2Rad;
         w->setPosition(id_, lastPosition_);
         w->setAngle(id_, lastAngle_);
     }

@@ -48,10 +48,10 @@ void RenderSystem::drawWorld(Engine& engine) {
     painter_->clear(Color::black());
     painter_->fillRect(Screen::view(), background);
     Camera* cam = Camera::main();
-    if (!cam || !cam->isActiveAndEnabled()) return;
+    if (!cam || !cam->isLive()) return;
     std::vector<Renderer*> list;
     for (Object* o : engine.sceneOrder()) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInTree()) continue;
         for (Renderer* r : o->getAll<Renderer>())
             if (r->enabled() && r->visible) list.push_back(r);
     }

@@ -60,7 +60,7 @@ void rotatedRect(Painter& p, Vec2 c, float w, float h, float clockwiseDeg, Color
 }  // namespace
 
 Vec3 Renderer::boundsExtents() const {
-    Vec3 s = object().lossyScale();
+    Vec3 s = object().worldScale();
     if (shape == Shape::Sprite) return {std::fabs(size.x * s.x) * 0.5f, 0, std::fabs(size.y * s.y) * 0.5f};
     return {std::fabs(size.x * s.x) * 0.5f, 0, std::fabs(size.y * s.z) * 0.5f};
 }
@@ -75,7 +75,7 @@ void Renderer::draw(Painter& p, const Camera& cam) const {
 
     if (shape == Shape::Sprite) {
         // Counter-clockwise on screen, as UI elements turn.
-        float angle = -object().localEulerAngles().z;
+        float angle = -object().localEulerDegrees().z;
         if (material.mainTexture)
             p.image(*material.mainTexture, dst, tint, angle);
         else
@@ -84,7 +84,7 @@ void Renderer::draw(Painter& p, const Camera& cam) const {
     }
 
     // A heading about the vertical axis turns the picture on screen (clockwise seen from above).
-    float heading = object().eulerAngles().y;
+    float heading = object().eulerDegrees().y;
     float r = dst.w * 0.5f;
     if (shape == Shape::Disc && shadow) {
         gradientDisc(p, {c.x + 0.10f * r, c.y + 0.14f * r}, r * 1.08f, {0, 0, 0, 0.42f * tint.a},

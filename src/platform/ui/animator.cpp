@@ -91,8 +91,8 @@ void Animator::apply(float t) {
                 o.setLocalPosition(v);
                 break;
             case AnimProperty::LocalEulerZ: {
-                Vec3 e = o.localEulerAngles();
-                o.setLocalEulerAngles({e.x, e.y, v.x});
+                Vec3 e = o.localEulerDegrees();
+                o.setLocalEulerDegrees({e.x, e.y, v.x});
                 break;
             }
             case AnimProperty::Alpha:

@@ -20,7 +20,7 @@ Color stateTint(const Selectable& s, Color tint) {
 }
 
 void drawTree(Painter& p, Object& o, Color tint, bool root) {
-    if (!o.activeSelf()) return;
+    if (!o.activeFlag()) return;
     if (!root && o.get<Canvas>()) return;  // a nested canvas draws in its own turn
     if (CanvasGroup* g = o.get<CanvasGroup>(); g && g->enabled()) tint.a *= g->alpha;
     if (Selectable* s = o.get<Selectable>(); s && s->enabled()) tint = stateTint(*s, tint);
@@ -33,7 +33,7 @@ void drawTree(Painter& p, Object& o, Color tint, bool root) {
 // Raycast targets in drawing order. Faded-out graphics (a cross-fade at zero, as the scene
 // fader rests) do not catch the pointer.
 void collectTargets(Object& o, float alpha, bool root, std::vector<Graphic*>& out) {
-    if (!o.activeSelf()) return;
+    if (!o.activeFlag()) return;
     if (!root && o.get<Canvas>()) return;
     if (CanvasGroup* g = o.get<CanvasGroup>(); g && g->enabled()) {
         if (!g->blocksRaycasts) return;
@@ -63,7 +63,7 @@ void fire(const std::vector<std::function<void(Args...)>>& list, Args... args) {
 
 // A button the keys may reach: live, pressable, shown at a visible size, under no hidden group.
 bool reachable(Button& b) {
-    if (!b.interactable || !b.isActiveAndEnabled()) return false;
+    if (!b.interactable || !b.isLive()) return false;
     UiRect* r = b.object().get<UiRect>();
     if (!r) return false;
     Vec2 a = r->toWindow({0, 0}), c = r->toWindow({1, 1});
@@ -78,7 +78,7 @@ bool reachable(Button& b) {
 }
 
 void collectButtons(Object& o, bool root, std::vector<Button*>& out) {
-    if (!o.activeSelf()) return;
+    if (!o.activeFlag()) return;
     if (!root && o.get<Canvas>()) return;
     if (Button* b = o.get<Button>(); b && reachable(*b)) out.push_back(b);
     for (Object* c : o.children()) collectButtons(*c, false, out);
@@ -197,7 +197,7 @@ std::vector<Object*> UiSystem::canvases(Engine& engine) const {
     std::vector<Object*> out;
     for (Object* o : engine.sceneOrder()) {
         Canvas* c = o->get<Canvas>();
-        if (c && c->enabled() && o->activeInHierarchy()) out.push_back(o);
+        if (c && c->enabled() && o->activeInTree()) out.push_back(o);
     }
     std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
         return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
@@ -239,7 +239,7 @@ void UiSystem::readInput(Engine& engine) {
     if (!in) return;
     Vec2 pos = in->pointerPosition();
     // The selected widget hears of every frame before this frame's pointer is handled.
-    if (auto* s = dynamic_cast<Slider*>(selected_); s && s->isActiveAndEnabled()) fire(s->onSelectedUpdate);
+    if (auto* s = dynamic_cast<Slider*>(selected_); s && s->isLive()) fire(s->onSelectedUpdate);
 
     if (in->backPressed()) {
         std::vector<Object*> list = canvases(engine);
@@ -269,7 +269,7 @@ void UiSystem::readInput(Engine& engine) {
         pressed_ = nullptr;
         s->pressed_ = false;
         if (auto* b = dynamic_cast<Button*>(s)) {
-            if (b->interactable && b->isActiveAndEnabled() && owner(raycast(engine, pos)) == b) b->click();
+            if (b->interactable && b->isLive() && owner(raycast(engine, pos)) == b) b->click();
         } else if (auto* sl = dynamic_cast<Slider*>(s); sl && sl->dragging_) {
             sl->dragging_ = false;
             fire(sl->onEndDrag);
@@ -281,7 +281,7 @@ void UiSystem::readInput(Engine& engine) {
 void UiSystem::animate(Engine& engine, double unscaledDt) {
     double dt = engine.time().deltaTime;
     for (Object* o : engine.sceneOrder()) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInTree()) continue;
         for (auto& c : o->components())
             if (c->enabled()) c->stepTweens(dt, unscaledDt);
     }

@@ -80,12 +80,12 @@ void UiRect::setReferencePosition(Vec2 ref) {
 }
 
 float UiRect::screenAngle() const {
-    return object().eulerAngles().z;
+    return object().eulerDegrees().z;
 }
 
 Vec2 UiRect::toWindow(Vec2 unit) const {
     Vec2 at = Screen::referenceToWindow(referencePosition());
-    Vec3 s = object().lossyScale();
+    Vec3 s = object().worldScale();
     float k = Screen::referenceScale();
     float dx = (unit.x - pivot.x) * size.x * s.x * k;
     float dy = -(unit.y - pivot.y) * size.y * s.y * k;
@@ -95,7 +95,7 @@ Vec2 UiRect::toWindow(Vec2 unit) const {
 
 bool UiRect::windowToUnit(Vec2 w, Vec2& unit) const {
     Vec2 at = Screen::referenceToWindow(referencePosition());
-    Vec3 s = object().lossyScale();
+    Vec3 s = object().worldScale();
     float k = Screen::referenceScale();
     float sx = size.x * s.x * k, sy = size.y * s.y * k;
     if (std::fabs(sx) < 1e-6f || std::fabs(sy) < 1e-6f) return false;
@@ -144,13 +144,13 @@ void AlphaFade::advance(double dt, double unscaledDt) {
     if (k >= 1) running_ = false;
 }
 
-void CanvasGroup::crossFadeAlpha(float target, float duration, bool ignoreTimeScale) {
+void CanvasGroup::fadeAlphaTo(float target, float duration, bool ignoreTimeScale) {
     fade.value = alpha;
     fade.start(target, duration, ignoreTimeScale);
     alpha = fade.value;
 }
 
-void Graphic::crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+void Graphic::fadeAlphaTo(float alpha, float duration, bool ignoreTimeScale) {
     fade_.start(alpha, duration, ignoreTimeScale);
 }
 
@@ -190,7 +190,7 @@ void Text::draw(Painter& p, const UiRect& r, Color tint) const {
     Color c = times(color, tint);
     c.a *= displayedAlpha();
     if (c.a <= 0 || text.empty()) return;
-    float px = fontSize * std::fabs(r.object().lossyScale().y) * Screen::referenceScale();
+    float px = fontSize * std::fabs(r.object().worldScale().y) * Screen::referenceScale();
     if (px < 1) return;
     float ux = alignment == TextAlign::Left ? 0.0f : alignment == TextAlign::Right ? 1.0f : 0.5f;
     Vec2 anchor = r.toWindow({ux, 0.5f});
@@ -199,7 +199,7 @@ void Text::draw(Painter& p, const UiRect& r, Color tint) const {
         p.text(text, {anchor.x, anchor.y - m.y * 0.5f}, px, c, alignment);
         return;
     }
-    float width = r.size.x * std::fabs(r.object().lossyScale().x) * Screen::referenceScale();
+    float width = r.size.x * std::fabs(r.object().worldScale().x) * Screen::referenceScale();
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -235,14 +235,14 @@ void Button::click() {
         if (f) f();
 }
 
-void Slider::setValueWithoutNotify(float v) {
+void Slider::setValueQuietly(float v) {
     value_ = clampf(v, 0, 1);
     syncHandle();
 }
 
 void Slider::setValue(float v) {
     float old = value_;
-    setValueWithoutNotify(v);
+    setValueQuietly(v);
     if (value_ == old) return;
     auto listeners = onValueChanged;
     for (auto& f : listeners)

@@ -60,8 +60,8 @@ class CanvasGroup : public Component {
     float alpha = 1;
     bool blocksRaycasts = true;
     // Fades `alpha` itself, like the group's alpha property in an animation.
-    void crossFadeAlpha(float target, float duration, bool ignoreTimeScale = true);
-    AlphaFade fade;  // internal state of crossFadeAlpha
+    void fadeAlphaTo(float target, float duration, bool ignoreTimeScale = true);
+    AlphaFade fade;  // internal state of fadeAlphaTo
     void stepTweens(double dt, double unscaledDt) override {
         if (!fade.running()) return;
         fade.advance(dt, unscaledDt);
@@ -76,7 +76,7 @@ class Graphic : public Component {
     bool raycastTarget = true;
 
     // Fades the displayed alpha (a factor on top of color.a) from its current value to `alpha`.
-    void crossFadeAlpha(float alpha, float durationSeconds, bool ignoreTimeScale);
+    void fadeAlphaTo(float alpha, float durationSeconds, bool ignoreTimeScale);
     float displayedAlpha() const { return fade_.value; }
     void setDisplayedAlpha(float a);
     AlphaFade& fade() { return fade_; }
@@ -146,7 +146,7 @@ class Slider : public Selectable {
     float value() const { return value_; }
     // Clamped to 0-1; fires onValueChanged only when the value changes.
     void setValue(float v);
-    void setValueWithoutNotify(float v);
+    void setValueQuietly(float v);
     // The value that puts the handle at world x.
     float valueAtWorldX(float x) const;
     void syncHandle();

@@ -106,7 +106,7 @@ TEST(AudioSource, VolumeIsClampedAndPlaybackFollowsTheObject) {
         s.setVolume(set);
         EXPECT_FLOAT_EQ(s.volume(), expected) << set;
     }
-    s.playOnAwake = false;
+    s.playWhenLive = false;
     s.clip = AudioClip::load(kLoop);
     ASSERT_NE(s.clip, nullptr);
     EXPECT_EQ(s.clip->name, "sfx_clock_LOOP");
@@ -125,7 +125,7 @@ TEST(AudioSource, VolumeIsClampedAndPlaybackFollowsTheObject) {
     EXPECT_FALSE(s.isPlaying());
 }
 
-TEST(AudioSource, PlayOnAwakePlaysOnceWhenTheObjectIsFirstLive) {
+TEST(AudioSource, PlayWhenLivePlaysOnceWhenTheObjectIsFirstLive) {
     Headless h;
     AudioClip* clip = AudioClip::load(kButton);
     Object& quiet = h.engine().create("quiet");
@@ -135,7 +135,7 @@ TEST(AudioSource, PlayOnAwakePlaysOnceWhenTheObjectIsFirstLive) {
     later.setActive(false);
     AudioSource& l = later.add<AudioSource>();
     l.clip = clip;
-    q.playOnAwake = false;  // what a behaviour's set-up does before the first frame
+    q.playWhenLive = false;  // what a behaviour's set-up does before the first frame
     h.frames(1);
     EXPECT_FALSE(q.isPlaying());
     EXPECT_FALSE(l.isPlaying());

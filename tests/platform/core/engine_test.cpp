@@ -18,7 +18,7 @@ class Probe : public Behaviour {
         method("B", [this] { note("B"); });
         method("C", [this] { note("C"); });
     }
-    void awake() override { note("awake:" + wired); }
+    void onCreate() override { note("create:" + wired); }
     void start() override { note("start"); }
     void update() override {
         if (logUpdates) note("update");
@@ -45,7 +45,7 @@ TEST(Engine, HooksRunInOrderAndSeeWiringDoneDuringTheBuild) {
         p->logUpdates = true;
     });
     h.frames(2);
-    EXPECT_EQ(t, (std::vector<std::string>{"p:awake:yes", "p:enable", "p:start", "p:update", "p:update"}));
+    EXPECT_EQ(t, (std::vector<std::string>{"p:create:yes", "p:enable", "p:start", "p:update", "p:update"}));
 }
 
 // The before-step hook runs once before every physics step, with the step as the frame time.
@@ -81,7 +81,7 @@ TEST(Engine, InactiveObjectIsNotAwokenUntilActivated) {
     h.frames(1);
     o->setActive(false);
     h.frames(1);
-    EXPECT_EQ(t, (std::vector<std::string>{"p:awake:none", "p:enable", "p:start", "p:update", "p:disable"}));
+    EXPECT_EQ(t, (std::vector<std::string>{"p:create:none", "p:enable", "p:start", "p:update", "p:disable"}));
 }
 
 TEST(Scheduler, DueCallsRunInScheduleOrderAndRunWhileInactive) {
@@ -90,9 +90,9 @@ TEST(Scheduler, DueCallsRunInScheduleOrderAndRunWhileInactive) {
     Object& o = h.engine().create("o");
     Probe& p = o.add<Probe>(&t);
     // Scheduled later but due earlier still runs in the same frame after the earlier-scheduled one.
-    p.invoke("B", 0.10);
-    p.invoke("A", 0.05);
-    p.invoke("C", 0.10);
+    p.callAfter("B", 0.10);
+    p.callAfter("A", 0.05);
+    p.callAfter("C", 0.10);
     o.setActive(false);
     t.clear();
     h.frames(10);  // 1/6 s: all three are due, one frame apart at most
@@ -104,9 +104,9 @@ TEST(Scheduler, CallsDueInTheSameFrameKeepScheduleOrder) {
     Headless h(false);
     Probe& p = h.engine().create("o").add<Probe>(&t);
     h.frames(1);
-    p.invoke("C", 0.011);
-    p.invoke("A", 0.005);
-    p.invoke("B", 0.001);
+    p.callAfter("C", 0.011);
+    p.callAfter("A", 0.005);
+    p.callAfter("B", 0.001);
     t.clear();
     h.frames(1, 0.02);
     EXPECT_EQ(t, (std::vector<std::string>{"p:C", "p:A", "p:B"}));
@@ -117,8 +117,8 @@ TEST(Scheduler, DestroyCancelsPendingCalls) {
     Headless h(false);
     Object& o = h.engine().create("o");
     Probe& p = o.add<Probe>(&t);
-    p.invoke("A", 0.5);
-    p.invokeRepeating("B", 0.1, 0.1);
+    p.callAfter("A", 0.5);
+    p.callRepeating("B", 0.1, 0.1);
     h.frames(1);
     h.engine().destroy(o);
     t.clear();
@@ -130,12 +130,12 @@ TEST(Scheduler, RepeatingCallFirstAndLaterTimes) {
     std::vector<std::string> t;  // outlives the engine, whose teardown still reports
     Headless h(false);
     Probe& p = h.engine().create("o").add<Probe>(&t);
-    p.invokeRepeating("Ping", 1.0, 0.5);
+    p.callRepeating("Ping", 1.0, 0.5);
     t.clear();
     h.seconds(2.05, 0.05);  // frames of 50 ms: frame n is at time n/20
     std::erase(t, "p:start");
     EXPECT_EQ(t, (std::vector<std::string>{"p:Ping@20", "p:Ping@30", "p:Ping@40"}));
-    p.cancelInvoke("Ping");
+    p.cancelCalls("Ping");
     h.seconds(1.0, 0.05);
     EXPECT_EQ(t.size(), 3u);
 }
@@ -144,7 +144,7 @@ TEST(Scheduler, UnknownMethodIsLoggedNotCalled) {
     std::vector<std::string> t;  // outlives the engine, whose teardown still reports
     Headless h(false);
     Probe& p = h.engine().create("o").add<Probe>(&t);
-    p.invoke("Nope", 0);
+    p.callAfter("Nope", 0);
     h.frames(2);
     EXPECT_TRUE(h.logged("no method named Nope to call on o"));
 }
@@ -246,14 +246,14 @@ TEST(Scenes, LoadReplacesAllButSurvivorsWhichKeepStateAndCalls) {
     e.registerScene("second", [](Engine& en) { en.create("fresh"); });
     e.loadSceneNow("first");
     kept->value = 5;
-    kept->invoke("Bump", 0.5);
+    kept->callAfter("Bump", 0.5);
     EXPECT_EQ(e.sceneIndex("second"), 1);
     EXPECT_TRUE(e.loadScene(1));
     h.frames(1);
     EXPECT_EQ(e.activeScene(), "second");
     EXPECT_EQ(e.find("local"), nullptr);
     EXPECT_EQ(e.find("child"), nullptr);
-    EXPECT_TRUE(e.findAllWithTag("Local").empty());
+    EXPECT_TRUE(e.findAllByTag("Local").empty());
     ASSERT_NE(e.find("keeper"), nullptr);
     ASSERT_NE(e.find("fresh"), nullptr);
     h.seconds(1);
@@ -269,7 +269,7 @@ TEST(Objects, FindByTagInSceneOrderAndByNameOnlyActive) {
     Object& a1 = e.create("a1", &a);
     for (Object* o : {&a, &b, &a1}) o->tag = "T";
     a1.setActive(false);
-    auto all = e.findAllWithTag("T");
+    auto all = e.findAllByTag("T");
     EXPECT_EQ(all, (std::vector<Object*>{&a, &a1, &b}));
     EXPECT_EQ(e.find("a1"), nullptr);
     a.setActive(false);
@@ -281,7 +281,7 @@ TEST(Objects, TransformComposesThroughParents) {
     Engine& e = h.engine();
     Object& p = e.create("p");
     p.setPosition({1, 0, 2});
-    p.setEulerAngles({0, 90, 0});
+    p.setEulerDegrees({0, 90, 0});
     p.setLocalScale({2, 2, 2});
     Object& c = e.create("c", &p);
     c.setLocalPosition({1, 0, 0});
@@ -295,10 +295,10 @@ TEST(Objects, TransformComposesThroughParents) {
     EXPECT_NEAR(back.z, 5, 1e-5);
     // The striker lies turned -90 degrees about x: its local back axis points down.
     Object& s = e.create("s");
-    s.setLocalEulerAngles({-90, 0, 0});
+    s.setLocalEulerDegrees({-90, 0, 0});
     Vec3 back3 = s.rotation() * Vec3{0, 0, -1};
     EXPECT_NEAR(back3.y, -1, 1e-5);
-    Vec3 ea = s.localEulerAngles();
+    Vec3 ea = s.localEulerDegrees();
     EXPECT_NEAR(ea.x, 270, 1e-3);
 }
 
@@ -357,7 +357,7 @@ TEST(Engine, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     };
     h.engine().create("t").add<Thrower>();
     Counter& c = h.engine().create("c").add<Counter>();
-    c.invoke("Bump", 0);
+    c.callAfter("Bump", 0);
     h.frames(2);
     EXPECT_EQ(c.value, 1);
     EXPECT_TRUE(h.logged("exception in update: boom"));
@@ -402,7 +402,7 @@ class PhaseProbe : public Behaviour {
     PhaseProbe(std::vector<std::string>* trace, std::string id) : trace_(trace), id_(std::move(id)) {
         method("Later", [this] { note("delayed call"); });
     }
-    void awake() override { note("awake"); }
+    void onCreate() override { note("create"); }
     void start() override { note("start"); }
     void beforePhysicsStep() override { note("before step"); }
     void update() override {
@@ -466,33 +466,19 @@ TEST(Engine, OneFrameRunsEveryPhaseInOrder) {
     e.frame(1.0 / 60.0);
     // Due next frame: a delayed call scheduled before a routine's wait, which must still run first.
     p.startRoutine(p.afterSeconds(1.0 / 60.0));
-    p.invoke("Later", 1.0 / 60.0);
+    p.callAfter("Later", 1.0 / 60.0);
     p.startRoutine(p.atEndOfFrame());
     p.destroyInUpdate = true;
     sys.spawn = true;
     t.clear();
     e.frame(1.0 / 60.0);
     const std::vector<std::string> want = {
-        "engine: input",
-        "p: before step",
-        "engine: physics step",
-        "late: awake",  // created by the step: awake at once, its first-frame hook after physics
-        "p: before step",
-        "engine: physics step",
-        "late: start",
-        "p: update",
-        "late: update",
-        "p: delayed call",
-        "p: routine",
-        "engine: animate",
-        "engine: draw world",
-        "engine: draw ui",
-        "p: immediate gui",
-        "late: immediate gui",
-        "engine: draw immediate",
-        "p: end-of-frame routine",
-        "engine: end frame",
-        "p: destroy",
+        "engine: input",          "p: before step",          "engine: physics step",
+        "late: create",  // made by the step: created at once, its first-frame hook after physics
+        "p: before step",         "engine: physics step",    "late: start",          "p: update",
+        "late: update",           "p: delayed call",         "p: routine",           "engine: animate",
+        "engine: draw world",     "engine: draw ui",         "p: immediate gui",     "late: immediate gui",
+        "engine: draw immediate", "p: end-of-frame routine", "engine: end frame",    "p: destroy",
         "late: destroy",  // the scene load asked for in the update, after the destroys
         "engine: scene loaded",
     };

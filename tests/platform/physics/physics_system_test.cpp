@@ -25,9 +25,9 @@ struct Recorder : Behaviour {
         Vec3 relativeVelocity;
     };
     std::vector<Entry> log;
-    void onTriggerEnter(Collider& other) override { log.push_back({"enter", &other, {}, {}, {}, {}}); }
-    void onTriggerExit(Collider& other) override { log.push_back({"exit", &other, {}, {}, {}, {}}); }
-    void onCollisionEnter(const Collision& c) override {
+    void onEnterTrigger(Collider& other) override { log.push_back({"enter", &other, {}, {}, {}, {}}); }
+    void onLeaveTrigger(Collider& other) override { log.push_back({"exit", &other, {}, {}, {}, {}}); }
+    void onContactBegin(const Collision& c) override {
         Vec3 own = object().get<RigidBody>() ? object().get<RigidBody>()->velocity() : Vec3();
         log.push_back(
             {"contact", c.collider, own, c.body ? c.body->velocity() : Vec3(), c.normal, c.relativeVelocity});
@@ -133,7 +133,7 @@ TEST_F(Glue, AVerticalRayFromAboveHitsTheStrikersTriggerCylinder) {
     Object& striker = e.create("Striker");
     striker.tag = "Player";
     striker.setPosition(Vec3(0.5f, 0.05f, -3.45f));
-    striker.setEulerAngles(Vec3(-90, 0, 0));  // lies rotated as the prepared striker does
+    striker.setEulerDegrees(Vec3(-90, 0, 0));  // lies rotated as the prepared striker does
     auto& rb = striker.add<RigidBody>();
     rb.setConstraints(Constraints::FreezeAll);
     striker.add<CylinderCollider>(feel::kStrikerRadius, feel::kPieceHeight).setTrigger(true);
@@ -201,13 +201,13 @@ TEST_F(Glue, HeadingFollowsTheBodyAndGameRotationReachesIt) {
     rb->setAngularDrag(0);
     rb->setAngularVelocity(2000);
     h.frames(2);
-    EXPECT_GT(p.eulerAngles().y, 0);
+    EXPECT_GT(p.eulerDegrees().y, 0);
     EXPECT_GT(rb->angularVelocity(), 0);
-    p.setEulerAngles(Vec3(0, 45, 0));
+    p.setEulerDegrees(Vec3(0, 45, 0));
     rb->setAngularVelocity(0);
     h.frames(1);
     EXPECT_NEAR(PhysicsSystem::current()->world().angle(rb->bodyId()), -45 * kDeg2Rad, 1e-5f);
-    EXPECT_NEAR(p.eulerAngles().y, 45, 1e-3f);
+    EXPECT_NEAR(p.eulerDegrees().y, 45, 1e-3f);
 }
 
 TEST_F(Glue, SphereCastReturnsTheObjectAndSkipsTheOneAtTheStart) {

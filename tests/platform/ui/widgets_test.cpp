@@ -235,7 +235,7 @@ TEST(UiRect, WorldPositionScaleAndTurnPlaceTheElement) {
     EXPECT_NEAR(o.get<UiRect>()->referencePosition().x, at.x, 1e-3);
     EXPECT_NEAR(o.get<UiRect>()->referencePosition().y, at.y, 1e-3);
     o.setLocalScale({0.5f, 0.5f, 1});
-    o.setLocalEulerAngles({0, 0, 90});  // a quarter turn counter-clockwise
+    o.setLocalEulerDegrees({0, 0, 90});  // a quarter turn counter-clockwise
     UiRect& r = *o.get<UiRect>();
     Vec2 right = r.toWindow({1, 0.5f});  // the right edge's middle now points up
     EXPECT_NEAR(right.x, at.x, 1e-3);
@@ -248,17 +248,17 @@ TEST(Fade, CrossFadeRunsInUnscaledTime) {
     UiScene s;
     Object& o = s.element("Fader", {360, 640}, {720, 1280});
     RawImage& img = o.add<RawImage>();
-    img.crossFadeAlpha(0, 0.5f, true);
+    img.fadeAlphaTo(0, 0.5f, true);
     // Game time stands still; real time moves on.
     s.h.engine().frame(0, 0.25);
     EXPECT_NEAR(img.displayedAlpha(), 0.5f, 1e-5);
-    img.crossFadeAlpha(1, 0.5f, true);  // replaces the running fade, from where it stands
+    img.fadeAlphaTo(1, 0.5f, true);  // replaces the running fade, from where it stands
     s.h.engine().frame(0, 0.125);
     EXPECT_NEAR(img.displayedAlpha(), 0.625f, 1e-5);
     s.h.engine().frame(0, 1);
     EXPECT_FLOAT_EQ(img.displayedAlpha(), 1);
     // In scaled time a fade waits for game time.
-    img.crossFadeAlpha(0, 0.5f, false);
+    img.fadeAlphaTo(0, 0.5f, false);
     s.h.engine().frame(0, 0.5);
     EXPECT_FLOAT_EQ(img.displayedAlpha(), 1);
 }
