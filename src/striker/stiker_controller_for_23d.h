@@ -93,6 +93,7 @@ class StikerControllerFor23D : public Behaviour {
     void stopStriker();
     void Faul();
     void stopAllKukri();
+    void lookForRest();
     void releaseAllKukri();
     void findDirection(Vec3 dir);
     void showTurnOfPlayer(const std::string& txt);
@@ -109,6 +110,8 @@ class StikerControllerFor23D : public Behaviour {
     void returnQueen();
     RawImage* handleImage(Slider* s) const;
     bool resolutionPending_ = false;
+    // The shot has had its first physics step (its force is applied only in that step).
+    bool shotStepped_ = false;
     // Every piece the placed striker overlaps now; it may be grabbed only while this is empty.
     std::vector<Object*> overlapped_;
 };

@@ -68,23 +68,12 @@ void StikerControllerFor23D::update() {
         }
     }
 
-    // 3. Rest (a slowing striker's rotation is freed before each physics step, below).
+    // 3. Rest, also after this frame's last physics step (the next step would see the same).
+    lookForRest();
     float s = rb ? rb->velocity().sqrMagnitude() : 0;
     if (double(s) < rules::kRestSpeedSquared) {
         if (!isStrikerSet) {
-            if (isAllKukriStop) {
-                issetDir = true;
-            } else if (!gm || gm->AllCarrommen.empty()) {
-                isAllKukriStop = true;
-            } else {
-                size_t resting = 0;
-                for (Object* o : gm->AllCarrommen) {
-                    RigidBody* body = o->get<RigidBody>();
-                    if (!body || double(body->velocity().sqrMagnitude()) < rules::kRestSpeedSquared)
-                        ++resting;
-                }
-                if (resting == gm->AllCarrommen.size()) isAllKukriStop = true;
-            }
+            if (isAllKukriStop) issetDir = true;
         } else if (rotateScript3D && rotateScript3D->CanHit) {
             bool robot = RobotManager::Instance && RobotManager::Instance->turnOfRobot;
             Input* in = engine().system<Input>();
@@ -114,6 +103,28 @@ void StikerControllerFor23D::beforePhysicsStep() {
     float s = rb->velocity().sqrMagnitude();
     if (double(s) >= rules::kRestSpeedSquared && double(s) < rules::kSlowStrikerSquared)
         rb->setConstraints(Constraints::None);
+    if (!isStrikerSet && !isAllKukriStop && !shotStepped_) {
+        shotStepped_ = true;  // the shot's force moves the striker only in the coming step
+        return;
+    }
+    lookForRest();
+}
+
+// Rest is looked for between physics steps, and the board frozen at once, so that it comes to
+// rest at the same step at any frame rate.
+void StikerControllerFor23D::lookForRest() {
+    if (isStrikerSet || isAllKukriStop) {
+        shotStepped_ = false;
+        return;
+    }
+    if (!shotStepped_ || !rb || double(rb->velocity().sqrMagnitude()) >= rules::kRestSpeedSquared) return;
+    if (GameManager3D* gm = GameManager3D::instance)
+        for (Object* o : gm->AllCarrommen) {
+            RigidBody* body = o->get<RigidBody>();
+            if (body && double(body->velocity().sqrMagnitude()) >= rules::kRestSpeedSquared) return;
+        }
+    isAllKukriStop = true;
+    stopAllKukri();
 }
 
 void StikerControllerFor23D::Example() {

@@ -10,6 +10,10 @@ namespace irorov::physics {
 
 namespace {
 
+// World units a disc may move in one solver step, and the most parts a step is split into.
+constexpr float kMostTravelPerStep = 0.1f;
+constexpr int kMostSubsteps = 8;
+
 // Constant deceleration dv, never reversing the velocity.
 void coulomb(b2Vec2& v, float dv) {
     float s = v.Length();
@@ -241,7 +245,7 @@ void BoardWorld::Impl::snapshot(std::vector<std::uint32_t>& out) const {
 }
 
 void BoardWorld::Impl::step() {
-    const float h = settings.step;
+    const float full = settings.step;
     // At rest, and untouched since a step that moved nothing: this step would move nothing
     // either, and no overlap can begin or end. Only the count goes on. (Snapshots are taken only
     // at rest, so a moving board pays for none.)
@@ -254,6 +258,7 @@ void BoardWorld::Impl::step() {
         }
         restState.swap(scratchState);
     }
+    float fastest = 0;
     for (auto& s : bodies) {
         if (!s.alive || !s.enabled || !dynamic(s)) {
             s.pendingForce.SetZero();
@@ -261,20 +266,30 @@ void BoardWorld::Impl::step() {
             continue;
         }
         b2Vec2 v = s.b2->GetLinearVelocity();
-        v += (h / s.mass) * s.pendingForce;
-        if (s.hole >= 0 && !s.atBottom && yFree(s)) s.vy += s.pendingForceY * h / s.mass;
+        v += (full / s.mass) * s.pendingForce;
+        if (s.hole >= 0 && !s.atBottom && yFree(s)) s.vy += s.pendingForceY * full / s.mass;
         s.pendingForce.SetZero();
         s.pendingForceY = 0;
         s.b2->SetLinearVelocity(v);
-        holdSingleAxes(s, false);
-        frictionHalf(s, h);
+        fastest = std::max(fastest, v.Length());
     }
-    world->Step(h, settings.velocityIterations, settings.positionIterations);
-    for (auto& s : bodies) {
-        if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
-        verticalStep(s, h);
-        holdSingleAxes(s, true);
-        frictionHalf(s, h);
+    // Discs meet only where they overlap at the end of a step: a fast disc moving much more than
+    // a hair per step passes through the thin edge of another. Such steps are split.
+    const int parts = std::clamp(int(std::ceil(fastest * full / kMostTravelPerStep)), 1, kMostSubsteps);
+    const float h = full / float(parts);
+    for (int part = 0; part < parts; ++part) {
+        for (auto& s : bodies) {
+            if (!s.alive || !s.enabled || !dynamic(s)) continue;
+            holdSingleAxes(s, false);
+            frictionHalf(s, h);
+        }
+        world->Step(h, settings.velocityIterations, settings.positionIterations);
+        for (auto& s : bodies) {
+            if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
+            verticalStep(s, h);
+            holdSingleAxes(s, true);
+            frictionHalf(s, h);
+        }
     }
     updateTriggers();
     ++steps;
