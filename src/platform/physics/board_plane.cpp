@@ -11,8 +11,8 @@ namespace irorov::physics {
 namespace {
 
 // World units a disc may move in one solver step, and the most parts a step is split into.
-constexpr float kMostTravelPerStep = 0.1f;
-constexpr int kMostSubsteps = 8;
+constexpr float kMostTravelPerStep = 0.05f;
+constexpr int kMostSubsteps = 16;
 
 // Constant deceleration dv, never reversing the velocity.
 void coulomb(b2Vec2& v, float dv) {
