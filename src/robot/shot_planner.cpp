@@ -99,9 +99,9 @@ bool ShotPlanner::work(int steps) {
             runningIndex_ = next_++;
             running_ = std::make_unique<ShotSimulation>(*board_, shots_[runningIndex_].input, paths_);
         }
-        int before = running_->stepsRun();
+        int before = running_->workDone();
         bool over = running_->advance(steps);
-        steps -= std::max(1, running_->stepsRun() - before);
+        steps -= std::max(1, running_->workDone() - before);
         if (over) {
             PlannedShot& p = shots_[runningIndex_];
             p.outcome = running_->outcome();

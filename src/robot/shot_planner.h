@@ -58,7 +58,8 @@ class ShotPlanner {
     size_t runningIndex_ = 0;
 };
 
-// Physics steps the Hard robot and the coach play in one frame: well under 2 ms of work.
+// Solver runs the Hard robot and the coach spend in one frame: well under 2 ms of work. A slow
+// physics step is one run, a fast one several.
 constexpr int kPlannerStepsPerFrame = 48;
 
 }  // namespace irorov

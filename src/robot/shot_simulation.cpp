@@ -115,12 +115,17 @@ int ShotSimulation::pieceOf(physics::BodyId body) const {
     return -1;
 }
 
-bool ShotSimulation::advance(int steps) {
+bool ShotSimulation::advance(int work) {
     physics::BoardWorld& w = *world_;
     const double step = w.settings().step;
-    for (int n = 0; n < steps && !done_; ++n) {
+    // A step at rest runs no solver; it still counts as one.
+    for (int spent = 0; spent < work && !done_;) {
+        const std::uint64_t before = w.solverStepCount();
         beforeStep();
         w.stepOnce();
+        const int cost = std::max(1, int(w.solverStepCount() - before));
+        spent += cost;
+        work_ += cost;
         ++steps_;
         afterStep();
         if (paths_ && steps_ % kPathEvery == 0) {

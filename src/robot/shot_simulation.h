@@ -73,10 +73,13 @@ class ShotSimulation {
 
     ShotSimulation(const BoardCopy& board, const ShotInput& shot, bool paths = false);
     ~ShotSimulation();
-    // Plays at most `steps` physics steps; true once the shot is over.
-    bool advance(int steps);
+    // Plays physics steps until `work` solver runs are spent (a fast step is split into several,
+    // so work, not steps, bounds the time taken); true once the shot is over.
+    bool advance(int work);
     bool done() const { return done_; }
     int stepsRun() const { return steps_; }
+    // Solver runs spent so far.
+    int workDone() const { return work_; }
     const ShotOutcome& outcome() const { return out_; }
 
     // The whole shot at once.
@@ -92,6 +95,7 @@ class ShotSimulation {
     bool paths_;
     bool done_ = false;
     int steps_ = 0;
+    int work_ = 0;
     ShotOutcome out_;
 };
 

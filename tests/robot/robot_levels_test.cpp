@@ -166,7 +166,9 @@ TEST(RobotLevels, EachPlaysThroughTheSliderAndTheDragAndEndsAsPlayedAhead) {
         if (c.level == RobotLevel::Classic) classicFrames = frames;
         if (c.level == RobotLevel::Hard) {
             EXPECT_GT(frames, classicFrames);
-            EXPECT_LT(frames, 150);   // within 2.5 s, the search included
+            // Within 6 s, the search included: its work a frame is bounded, and a fast step of the
+            // shots it plays ahead costs several solver runs.
+            EXPECT_LT(frames, 360);
             EXPECT_EQ(wandered, -1);  // the slider wandered meanwhile
         }
         const RobotManager::SelectedStrikerPosition* chosen = robot().currentCandidate();

@@ -284,6 +284,7 @@ void BoardWorld::Impl::step() {
             frictionHalf(s, h);
         }
         world->Step(h, settings.velocityIterations, settings.positionIterations);
+        ++solverSteps;
         for (auto& s : bodies) {
             if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
             verticalStep(s, h);

@@ -510,6 +510,10 @@ std::uint64_t BoardWorld::stepCount() const {
     return impl_->steps;
 }
 
+std::uint64_t BoardWorld::solverStepCount() const {
+    return impl_->solverSteps;
+}
+
 std::vector<Event> BoardWorld::takeEvents() {
     std::vector<Event> out;
     out.swap(impl_->events);

@@ -214,6 +214,8 @@ class BoardWorld {
     // One fixed step of settings().step seconds. The engine's frame decides how many to run.
     void stepOnce();
     std::uint64_t stepCount() const;
+    // Solver runs so far: a fast step is split into several, so this measures the work done.
+    std::uint64_t solverStepCount() const;
 
     // Events of the steps run so far, in order; taking them empties the queue.
     std::vector<Event> takeEvents();

@@ -64,6 +64,7 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::uint64_t> scratchPairs;
     std::vector<std::uint32_t> scratchFound;
     std::uint64_t steps = 0;
+    std::uint64_t solverSteps = 0;  // parts of steps the solver ran (a fast step runs several)
     // A world at rest is not stepped: the state a step starts from, and whether the last real
     // step left it exactly as it found it (see step()).
     std::vector<std::uint32_t> restState, scratchState;
