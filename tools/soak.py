@@ -30,6 +30,9 @@ EPS = 1e-3
 RIM_SLOP = 0.02
 
 
+PAIRINGS = ["classic,classic", "easy,easy", "easy,classic", "classic,easy", "hard,easy", "easy,hard",
+            "hard,classic", "classic,hard"]
+
 def check_line(rec, prev, problems, timing=True):
     """The invariants of one resolution, `prev` the resolution before it in the match."""
     s = rec["state"]
@@ -101,8 +104,12 @@ def run_match(binary, seed, limit):
         states = os.path.join(d, "states.jsonl")
         # Its own store and state folders: matches side by side share nothing.
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=d, XDG_STATE_HOME=d)
-        cmd = [binary, "--headless", "--mute", "--robots", "both", "--seed", str(seed), "--seconds", str(limit),
-               "--log", "-", "--shot-states", states]
+        # Two Classic robots play the same match whatever the seed (their search has no chance in
+        # it), so the seeds also take turns over the level pairings; Easy's aim noise and Hard's
+        # choices make every match its own.
+        levels = PAIRINGS[seed % len(PAIRINGS)]
+        cmd = [binary, "--headless", "--mute", "--robots", "both", "--robot-level", levels, "--seed", str(seed),
+               "--seconds", str(limit), "--log", "-", "--shot-states", states]
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
         summary = None
         for line in proc.stdout:
