@@ -9,6 +9,7 @@
 
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
+#include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/platform.h"
@@ -23,18 +24,7 @@ namespace {
 struct Session {
     std::unique_ptr<Engine> engine;
     Session() {
-        TemporaryGameVars::resetForTests();
-        Global::clear();
-        ScreenFaderSingleton::resetForTests();
-        engine = std::make_unique<Engine>();
-        std::string err;
-        PlatformOptions o;
-        installPlatform(*engine, o, err);
-        setupGame(*engine, GameSetup{"count", "", "", true}, err);
-        engine->loadSceneNow("Play_screen");
-        while (!StikerControllerFor23D::InstanceFor23D ||
-               !StikerControllerFor23D::InstanceFor23D->isStrikerSet)
-            engine->frame(1.0 / 60);
+        engine = startMatch("count");
         // A full-power break straight up the board.
         auto& sc = *StikerControllerFor23D::InstanceFor23D;
         sc.isTouched = true;

@@ -10,6 +10,7 @@
 
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
+#include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/platform.h"
@@ -31,18 +32,7 @@ double ms(Clock::duration d) {
 struct Session {
     std::unique_ptr<Engine> engine;
     explicit Session(bool scattered) {
-        TemporaryGameVars::resetForTests();
-        Global::clear();
-        ScreenFaderSingleton::resetForTests();
-        engine = std::make_unique<Engine>();
-        std::string err;
-        PlatformOptions o;
-        installPlatform(*engine, o, err);
-        setupGame(*engine, GameSetup{"robot", "", "", true}, err);
-        engine->loadSceneNow("Play_screen");
-        while (!StikerControllerFor23D::InstanceFor23D ||
-               !StikerControllerFor23D::InstanceFor23D->isStrikerSet)
-            engine->frame(1.0 / 60);
+        engine = startMatch("robot");
         RobotManager::Instance->robotDirection = Direction::Up;
         if (!scattered) return;
         // Mid-game: fourteen pieces spread over the board, none touching another.
