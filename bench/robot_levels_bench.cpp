@@ -45,23 +45,9 @@ struct Session {
         RobotManager::Instance->robotDirection = Direction::Up;
         if (scattered) {
             // Mid-game: fourteen pieces spread over the board, none touching another.
-            Random::seed(3);
-            std::vector<Vec3> placed;
-            auto& pieces = GameManager3D::instance->AllCarrommen;
-            for (size_t i = 0; i < pieces.size() && i < 14; ++i) {
-                Vec3 p;
-                bool free;
-                do {
-                    p = {Random::range(-4.2f, 4.2f), pieces[i]->position().y, Random::range(-3.0f, 3.0f)};
-                    free = std::all_of(placed.begin(), placed.end(),
-                                       [&](Vec3 q) { return Vec3::distance(p, q) > 0.5f; });
-                } while (!free);
-                placed.push_back(p);
-                pieces[i]->setPosition(p);
-            }
-            for (size_t i = 14; i < pieces.size(); ++i)
-                pieces[i]->setPosition({6.5f, pieces[i]->position().y, 0});
-            std::erase_if(pieces, [](Object* o) { return o->position().x > 6; });
+            scatterPieces();
+            std::erase_if(GameManager3D::instance->AllCarrommen,
+                          [](Object* o) { return o->position().x > 6; });
             engine->frame(1.0 / 60);
         }
         // The search whose candidates Hard plays ahead, run to its end as Classic.
