@@ -119,6 +119,8 @@ def run_match(binary, seed, limit):
         if summary:
             proc.kill()
         _, err = proc.communicate()
+        if summary is None and proc.returncode < 0 and STOP.is_set():
+            return None  # killed with the soak itself: not a result
         problems = []
         unfinished = summary is None and proc.returncode == 0
         if summary is None and not unfinished:
@@ -132,7 +134,7 @@ def run_match(binary, seed, limit):
                     break
                 check_line(rec, prev, problems)
                 prev = last = rec
-        result = {"seed": seed, "problems": problems, "unfinished": unfinished}
+        result = {"seed": seed, "levels": levels, "problems": problems, "unfinished": unfinished}
         if summary:
             # match N winner W shots S fouls F seconds T
             result.update(winner=summary[3], shots=int(summary[5]), fouls=int(summary[7]),
@@ -186,6 +188,14 @@ def main():
             secs / len(done)))
         print("winners: Player1 %d  Player2 %d" % (sum(r["winner"] == "Player1" for r in done),
                                                  sum(r["winner"] == "Player2" for r in done)))
+    for levels in PAIRINGS:
+        mine = [r for r in results if r["levels"] == levels]
+        if mine:
+            won = [r for r in mine if "winner" in r]
+            print("  %-15s matches %4d  unfinished %3d  shots a match %5.1f  wins P1 %d P2 %d" % (
+                levels, len(mine), sum(r["unfinished"] for r in mine),
+                sum(r["shots"] for r in won) / max(1, len(won)), sum(r["winner"] == "Player1" for r in won),
+                sum(r["winner"] == "Player2" for r in won)))
     print("wall time %.0f s on %d jobs%s" % (wall, a.jobs, ", stopped early" if STOP.is_set() else ""))
     return 0 if violations == 0 else 1
 
