@@ -1,13 +1,15 @@
 // The Hard robot's decision in the shipped match scene, on the opening board and on a scattered
-// mid-game board: the shots of the last search played ahead on copies of the board, a slice of
-// physics steps a frame. Reports the longest slice (the most work in any one frame) and the
-// frames the decision spans; and one shot played ahead on its own.
+// mid-game board: the shots of the last search played ahead on copies of the board, on a worker
+// thread while the match's frames go on at 60 a second. Reports the most the decision adds to any
+// frame (the copy at its start, the wait for the worker at its end), the frames it spans, and the
+// worker's work on its own; and one shot played ahead on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "match/game_manager_3d.h"
 #include "match/game_settings.h"
@@ -64,29 +66,42 @@ void runDecision(benchmark::State& state, bool scattered) {
     Assets::setRoot(IROROV_ASSET_DIR);
     Session session(scattered);
     RobotManager& robot = *RobotManager::Instance;
-    double longestSlice = 0, longestCpu = 0;
+    double longestSlice = 0;
     int frames = 0;
     for (auto _ : state) {
         Routine::Handle decision = robot.levelChoice().release();
         frames = 0;
+        // Resumed as the engine does once a wait is over, with the frames between paced at 60 a
+        // second; the time in resume() is what the decision adds to that frame.
+        auto tick = Clock::now();
+        double waitUntil = 0;
         while (!decision.done()) {
             auto t0 = Clock::now();
-            double c0 = cpuMs();
             Routine::innermost(decision).resume();
-            longestCpu = std::max(longestCpu, cpuMs() - c0);
             longestSlice = std::max(longestSlice, ms(Clock::now() - t0));
-            ++frames;
+            if (decision.done()) break;
+            const auto& p = Routine::innermost(decision).promise();
+            waitUntil = frames / 60.0 + (p.kind == WaitKind::Seconds ? p.seconds : 0);
+            do {
+                ++frames;
+                tick += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(tick);
+            } while (frames / 60.0 < waitUntil - 1e-9);
         }
         decision.destroy();
         benchmark::DoNotOptimize(robot.selectedStrikerPositionList.size());
     }
-    ShotPlanner count(BoardCopy::ofMatch(), TurnState::ofMatch(Direction::Up));
-    addHardCandidates(robot, count);
-    state.counters["slice_max_ms"] = longestSlice;
-    state.counters["slice_max_cpu_ms"] = longestCpu;
+    // The worker's part: every shot played ahead, on this thread.
+    ShotPlanner alone(BoardCopy::ofMatch(), TurnState::ofMatch(Direction::Up));
+    addHardCandidates(robot, alone);
+    double c0 = cpuMs();
+    while (!alone.work(1 << 20)) {
+    }
+    state.counters["worker_cpu_ms"] = cpuMs() - c0;
+    state.counters["frame_max_ms"] = longestSlice;
     state.counters["frames"] = frames;
     state.counters["game_s_at_60fps"] = frames / 60.0;
-    state.counters["shots_played_ahead"] = double(count.size());
+    state.counters["shots_played_ahead"] = double(alone.size());
 }
 
 void BM_HardDecisionOpeningBoard(benchmark::State& state) {
@@ -95,8 +110,8 @@ void BM_HardDecisionOpeningBoard(benchmark::State& state) {
 void BM_HardDecisionMidGameBoard(benchmark::State& state) {
     runDecision(state, true);
 }
-BENCHMARK(BM_HardDecisionOpeningBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_HardDecisionMidGameBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HardDecisionOpeningBoard)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_HardDecisionMidGameBoard)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // One full-power break played ahead to rest.
 void BM_ShotPlayedAheadBreak(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // The robot's levels: Easy and Hard make their own choice among the candidates of the search.
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
+#include <thread>
 
 #include "platform/core/random.h"
 #include "robot/robot_level.h"
@@ -63,10 +65,14 @@ constexpr float kEasyMostPower = 1.6f;
 constexpr float kHardAimNoise = 0.3f;
 // Hard's candidates: the two shortest pocket shots of each striker position whose directions
 // differ by kHardDistinct, topped up with rim shots, each at full and at a lower pull: at most 40
-// shots played ahead, a second or so of slices.
+// shots played ahead, a third of a second of work on one core.
 constexpr int kHardWidePositions = 2;
 constexpr float kHardDistinct = 3;  // degrees
 constexpr float kHardPowers[] = {2.0f, 1.3f};
+// Game time Hard takes over its shots played ahead. They play on a worker thread meanwhile, so a
+// frame of the match carries none of that work; the choice is taken when this time is up, whatever
+// the machine, so that a run replays the same.
+constexpr double kHardThinkSeconds = 0.9;
 
 // The shortest recorded shots of a position, each direction at least kHardDistinct from the ones
 // already taken.
@@ -128,10 +134,15 @@ Routine RobotManager::levelChoice() {
     if (level != RobotLevel::Hard) co_return;
     ShotPlanner planner(BoardCopy::ofMatch(), TurnState::ofMatch(robotDirection));
     addHardCandidates(*this, planner);
-    // The copy and the candidates took this frame's share; the shots start in the next.
-    co_await nextFrame();
-    // A slice of physics steps a frame, while the slider wanders.
-    while (!planner.work(kPlannerStepsPerFrame)) co_await nextFrame();
+    {
+        // Stopped and joined when the match leaves before the time is up; the planner outlives it.
+        std::jthread worker([&planner](const std::stop_token& stop) {
+            while (!stop.stop_requested() && !planner.work(kPlannerStepsPerFrame)) {
+            }
+        });
+        co_await waitSeconds(kHardThinkSeconds);  // the slider wanders meanwhile
+        worker.join();                            // long done on any desktop; a slow machine waits here
+    }
     std::vector<PlannedShot> ranked = planner.best(planner.size());
     if (ranked.empty()) co_return;  // nothing to play ahead: Classic's choice stands
     std::vector<SelectedStrikerPosition> choice;

@@ -103,9 +103,7 @@ bool ShotPlanner::work(int steps) {
         bool over = running_->advance(steps);
         steps -= std::max(1, running_->workDone() - before);
         if (over) {
-            PlannedShot& p = shots_[runningIndex_];
-            p.outcome = running_->outcome();
-            p.score = scoreOutcome(p.outcome, turn_);
+            shots_[runningIndex_].outcome = running_->outcome();
             running_.reset();
         }
     }
@@ -113,14 +111,17 @@ bool ShotPlanner::work(int steps) {
 }
 
 std::vector<PlannedShot> ShotPlanner::best(size_t n) const {
-    std::vector<const PlannedShot*> order;
+    // Scored here, on the caller's thread: the score reads the match's pieces.
+    std::vector<PlannedShot> played;
     for (size_t i = 0; i < next_ && i < shots_.size(); ++i)
-        if (!(running_ && i == runningIndex_)) order.push_back(&shots_[i]);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const PlannedShot* a, const PlannedShot* b) { return a->score > b->score; });
-    std::vector<PlannedShot> out;
-    for (size_t i = 0; i < order.size() && i < n; ++i) out.push_back(*order[i]);
-    return out;
+        if (!(running_ && i == runningIndex_)) {
+            played.push_back(shots_[i]);
+            played.back().score = scoreOutcome(played.back().outcome, turn_);
+        }
+    std::stable_sort(played.begin(), played.end(),
+                     [](const PlannedShot& a, const PlannedShot& b) { return a.score > b.score; });
+    if (played.size() > n) played.resize(n);
+    return played;
 }
 
 }  // namespace irorov

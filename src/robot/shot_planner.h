@@ -41,10 +41,11 @@ class ShotPlanner {
     // the striker would stand on a piece are left out.
     void add(Vec3 striker, Vec3 direction, float power, float sliderValue);
     size_t size() const { return shots_.size(); }
-    // Plays at most `steps` physics steps of the shots not yet played; true once all are scored.
+    // Plays at most `steps` physics steps of the shots not yet played; true once all are played.
+    // It reads only the copy of the board, so it may run on a worker thread while the match goes on.
     bool work(int steps);
     bool done() const { return next_ >= shots_.size() && !running_; }
-    // The best `n` shots, best first (the earlier added first on equal scores).
+    // The best `n` shots played so far, best first (the earlier added first on equal scores).
     std::vector<PlannedShot> best(size_t n) const;
     const BoardCopy& board() const { return *board_; }
 
@@ -58,8 +59,8 @@ class ShotPlanner {
     size_t runningIndex_ = 0;
 };
 
-// Solver runs the Hard robot and the coach spend in one frame: well under 2 ms of work. A slow
-// physics step is one run, a fast one several.
+// Solver runs the coach spends in one frame, well under 2 ms of work, and the Hard robot's worker
+// between two looks at whether it should stop. A slow physics step is one run, a fast one several.
 constexpr int kPlannerStepsPerFrame = 48;
 
 }  // namespace irorov

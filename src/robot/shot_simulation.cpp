@@ -5,6 +5,8 @@
 
 #include "match/game_manager_3d.h"
 #include "match/goal_controller_3d.h"
+#include "match/match_rules.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
@@ -49,7 +51,21 @@ std::unique_ptr<BoardCopy> BoardCopy::ofMatch() {
         if (Collider* c = o->get<Collider>(); c && c->colliderId().valid())
             b->pieceRadius_ = std::max(b->pieceRadius_, ps->world().def(c->colliderId()).radius);
     }
+    // The pockets' openings brake, their holes take what falls in.
+    for (Object* o : Engine::current().sceneOrder()) {
+        Role role = o->tag == kPocketTag         ? Role::Opening
+                    : o->get<GoalController3D>() ? Role::Hole
+                                                 : Role::None;
+        if (role == Role::None) continue;
+        for (Collider* c : o->getAll<Collider>()) b->roles_.push_back({c, role});
+    }
     return b;
+}
+
+BoardCopy::Role BoardCopy::roleOf(const void* colliderUser) const {
+    for (const auto& [user, role] : roles_)
+        if (user == colliderUser) return role;
+    return Role::None;
 }
 
 Vec3 BoardCopy::pieceAt(size_t i) const {
@@ -169,13 +185,9 @@ void ShotSimulation::beforeStep() {
 // The rules the match runs on the step's trigger events.
 void ShotSimulation::afterStep() {
     physics::BoardWorld& w = *world_;
-    auto objectOf = [&](physics::ColliderId c) -> Object* {
-        auto* col = static_cast<Collider*>(w.user(c));
-        return col ? &col->object() : nullptr;
-    };
-    auto enters = [&](physics::BodyId self, Object* other) {
-        if (!other) return;
-        bool opening = other->tag == "Pocket";
+    using Role = BoardCopy::Role;
+    auto enters = [&](physics::BodyId self, Role other) {
+        bool opening = other == Role::Opening;
         if (self == board_.striker_) {
             // A fast striker is braked at a pocket's opening; one that drops into a hole is a foul.
             Vec3 v = w.velocity(self);
@@ -185,8 +197,8 @@ void ShotSimulation::afterStep() {
         // A man loses half his speed in a pocket's opening.
         if (opening && pieceOf(self) >= 0) w.setVelocity(self, w.velocity(self) * 0.5f);
     };
-    auto falls = [&](Object* hole, physics::BodyId body) {
-        if (!hole || !hole->get<GoalController3D>()) return;
+    auto falls = [&](Role hole, physics::BodyId body) {
+        if (hole != Role::Hole) return;
         if (body == board_.striker_) {
             out_.strikerFell = true;
             return;
@@ -199,8 +211,8 @@ void ShotSimulation::afterStep() {
     for (const physics::Event& e : w.takeEvents()) {
         if (e.type != physics::EventType::TriggerEnter) continue;
         if (!w.alive(e.a) || !w.alive(e.b)) continue;
-        Object* oa = objectOf(e.a);
-        Object* ob = objectOf(e.b);
+        Role oa = board_.roleOf(w.user(e.a));
+        Role ob = board_.roleOf(w.user(e.b));
         // Each side hears of the other, as the match delivers them.
         enters(e.bodyA, ob);
         falls(oa, e.bodyB);

@@ -2,7 +2,8 @@
 // A shot played ahead. From the board as it stands, a copy of the board world plays one striker
 // spot, direction and power to rest, with the rules that act on moving bodies (the men's rotation
 // lock, the slowing striker's release, the pocket openings' brakes, the holes), and reports what
-// fell and where everything stopped. The match's own world and objects are only read.
+// fell and where everything stopped. The match's own world and objects are only read, and only
+// while the copy is made: a shot then plays on its own, on any thread.
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,10 @@ class BoardCopy {
   private:
     friend class ShotSimulation;
     BoardCopy() = default;
+    // What a trigger collider is to the rules, found from the match's objects when copying.
+    enum class Role { None, Opening, Hole };
+    Role roleOf(const void* colliderUser) const;
+    std::vector<std::pair<const void*, Role>> roles_;
     std::unique_ptr<physics::BoardWorld> world_;
     physics::BodyId striker_{};
     physics::ColliderId strikerCollider_{};

@@ -166,9 +166,8 @@ TEST(RobotLevels, EachPlaysThroughTheSliderAndTheDragAndEndsAsPlayedAhead) {
         if (c.level == RobotLevel::Classic) classicFrames = frames;
         if (c.level == RobotLevel::Hard) {
             EXPECT_GT(frames, classicFrames);
-            // Within 6 s, the search included: its work a frame is bounded, and a fast step of the
-            // shots it plays ahead costs several solver runs.
-            EXPECT_LT(frames, 360);
+            // Within about 1.5 s, the search included, however long its shots take to play ahead.
+            EXPECT_LE(frames, 90);
             EXPECT_EQ(wandered, -1);  // the slider wandered meanwhile
         }
         const RobotManager::SelectedStrikerPosition* chosen = robot().currentCandidate();
@@ -201,6 +200,23 @@ TEST(RobotLevels, EachPlaysThroughTheSliderAndTheDragAndEndsAsPlayedAhead) {
             ASSERT_EQ(fell.size(), 1u);
             EXPECT_EQ(fell[0]->name, "Black");
         }
+    }
+}
+
+// Leaving the match while Hard's shots play ahead on their worker stops the worker before the
+// board they play on goes: the home screen comes up, at every point of the thinking.
+TEST(RobotLevels, LeavingWhileHardThinksStopsItsWorker) {
+    Levels levels(RobotLevel::Classic, RobotLevel::Hard);
+    for (int frames : {31, 33, 45, 70, 84}) {
+        SCOPED_TRACE(frames);
+        Match m("robot", dataFile("robot_easy_black.txt"));
+        ASSERT_TRUE(m.endTurn());
+        ASSERT_TRUE(robot().turnOfRobot);
+        m.headless().frames(frames);
+        ASSERT_TRUE(m.engine().loadScene("home_screen"));
+        m.headless().frames(2);
+        EXPECT_EQ(m.engine().activeScene(), "home_screen");
+        EXPECT_EQ(RobotManager::Instance, nullptr);
     }
 }
 
