@@ -153,6 +153,13 @@ void Coach::onImmediateGui() {
             walked += len;
         }
     };
+    // A piece that several shots pocket gets a ring and a number for each, side by side.
+    auto before = [&](size_t k, size_t i) {
+        int n = 0;
+        for (size_t j = 0; j < k; ++j)
+            n += i < shots_[j].outcome.pieces.size() && shots_[j].outcome.pieces[i].pocketed;
+        return float(n);
+    };
     for (size_t k = shots_.size(); k-- > 0;) {
         const PlannedShot& s = shots_[k];
         Color c = kShotColours[k];
@@ -162,8 +169,9 @@ void Coach::onImmediateGui() {
             if (!piece.pocketed) continue;
             if (i < s.outcome.piecePaths.size()) dotted(s.outcome.piecePaths[i], c);
             Vec2 at = cam->worldToWindow(piece.start);
-            p->ring(at, 22 * scale, std::max(2.0f, 3 * scale), c);
-            p->text(std::to_string(k + 1), {at.x + 16 * scale, at.y - 40 * scale}, 26 * scale, c);
+            float n = before(k, i);
+            p->ring(at, (22 + 6 * n) * scale, std::max(2.0f, 3 * scale), c);
+            p->text(std::to_string(k + 1), {at.x + (16 + 18 * n) * scale, at.y - 40 * scale}, 26 * scale, c);
         }
     }
 }

@@ -29,7 +29,14 @@ TurnState TurnState::ofMatch(Direction side) {
     TurnState t;
     t.side = side;
     if (GameManager3D* gm = GameManager3D::instance) {
-        t.ownInTray = int(side == Direction::Down ? gm->WhiteCarrommen.size() : gm->BlackCarrommen.size());
+        t.scoreGame = TemporaryGameVars::isPlayWithScore;
+        const bool down = side == Direction::Down;
+        if (t.scoreGame) {
+            t.ownInTray = int(down ? gm->Player1Carrommen.size() : gm->Player2Carrommen.size());
+            t.otherInTray = int(down ? gm->Player2Carrommen.size() : gm->Player1Carrommen.size());
+        } else {
+            t.ownInTray = int(down ? gm->WhiteCarrommen.size() : gm->BlackCarrommen.size());
+        }
         t.coverOpen = gm->isQueenCovChance;
         t.queenOff = gm->isQueennikli;
         t.queenCovered = gm->isQueenCoved;
@@ -37,8 +44,46 @@ TurnState TurnState::ofMatch(Direction side) {
     return t;
 }
 
+namespace {
+
+float scoreInScoreGame(const ShotOutcome& o, const TurnState& t) {
+    int men = 0, white = 0;
+    bool queen = false;
+    for (Object* p : o.pocketed) {
+        if (p->name == "Queen") {
+            queen = true;
+        } else {
+            ++men;
+            white += p->name == "White";
+        }
+    }
+    if (o.strikerFell) return -20 - 6.0f * float(men) - (queen ? 4.0f : 0.0f);
+    float s = 10.0f * float(men) + float(white);  // 200 points to 100, and a man is a man at the end
+    if (t.coverOpen) {
+        s += men > 0 ? 30.0f : -12.0f;
+    } else if (queen && !t.queenCovered) {
+        // Kept only when both trays hold a man; then the cover is due next.
+        s += t.ownInTray + men > 0 && t.otherInTray > 0 ? 14.0f : -2.0f;
+    }
+    int menLeft = 0;
+    for (const ShotOutcome::Piece& p : o.pieces)
+        if (!p.pocketed && p.object->name != "Queen") ++menLeft;
+    // The board may not be cleared beside the queen: two men come back.
+    if (!t.queenCovered && !t.queenOff && !queen && !o.pieces.empty() && menLeft <= 1) s -= 25;
+    const bool keep = men > 0 || (queen && t.ownInTray + men > 0 && t.otherInTray > 0);
+    for (const ShotOutcome::Piece& p : o.pieces) {
+        if (p.pocketed || p.object->name == "Queen") continue;
+        float near = nearAPocket(p.rest);
+        if (near > 0) s += (keep ? 1.0f : -1.5f) * near;
+    }
+    return s;
+}
+
+}  // namespace
+
 float scoreOutcome(const ShotOutcome& o, const TurnState& t) {
     if (!o.shot) return -30;
+    if (t.scoreGame) return scoreInScoreGame(o, t);
     const char* ownName = t.side == Direction::Down ? "White" : "Black";
     int own = 0, opp = 0;
     bool queen = false;

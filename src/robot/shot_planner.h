@@ -13,16 +13,20 @@ namespace irorov {
 // What the shooter's turn stands on, for scoring.
 struct TurnState {
     Direction side = Direction::Up;
-    int ownInTray = 0;       // men of the shooter's colour already in the tray
+    int ownInTray = 0;       // men of the shooter's colour already in the tray (score game: his tray)
     bool coverOpen = false;  // the shooter pocketed the queen and must cover it now
     bool queenOff = false;   // off the board, not yet put back
     bool queenCovered = false;
+    bool scoreGame = false;  // every man scores for the shooter
+    int otherInTray = 0;     // score game: the men in the other player's tray
     // The running match's; side from the shooter.
     static TurnState ofMatch(Direction side);
 };
 
 // The worth of one outcome to the shooter: own men in, the queen when it can be covered, a cover,
-// no foul, no opponent's man, own men left near pockets for the next shot.
+// no foul, no opponent's man, own men left near pockets for the next shot. In the score game any
+// man is the shooter's, a white one worth a little more, and a man left near a pocket is worth it
+// to whoever shoots next.
 float scoreOutcome(const ShotOutcome& outcome, const TurnState& turn);
 
 struct PlannedShot {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -276,6 +277,43 @@ TEST(ShotScore, RanksOwnMenCoversAndFoulsAsAPlayerWould) {
     lip.pieces.push_back({&black, {}, {4.3f, 0.05f, 4.3f}, false});
     middle.pieces.push_back({&black, {}, {0, 0.05f, 0}, false});
     EXPECT_GT(scoreOutcome(lip, open), scoreOutcome(middle, open));
+}
+
+// In the score game every man is the shooter's: the coach ranks as its rules do, from the bottom.
+TEST(ShotScore, InTheScoreGameEveryManScoresForTheShooter) {
+    Match m("score");
+    Object& black = m.piece("Black");
+    Object& white = m.piece("White");
+    Object& white2 = m.piece("White", 1);
+    Object& queen = m.piece("Queen");
+    const std::vector<Object*> men{&m.piece("White", 2), &m.piece("Black", 1), &m.piece("Black", 2)};
+    // `left` stay on the board after the shot.
+    auto outcome = [&](std::vector<Object*> in, std::optional<std::vector<Object*>> left = {}) {
+        ShotOutcome o;
+        o.shot = true;
+        o.pocketed = in;
+        for (Object* p : in) o.pieces.push_back({p, {}, {}, true});
+        for (Object* p : left.value_or(men)) o.pieces.push_back({p, {}, {}, false});
+        return o;
+    };
+    TurnState score;
+    score.side = Direction::Down;
+    score.scoreGame = true;
+    TurnState count = score;
+    count.scoreGame = false;
+    TurnState bothTrays = score;
+    bothTrays.ownInTray = bothTrays.otherInTray = 1;
+    TurnState ofMatch = TurnState::ofMatch(Direction::Down);
+    EXPECT_TRUE(ofMatch.scoreGame);
+    // The count game's opponent's man is the score game's gain.
+    EXPECT_LT(scoreOutcome(outcome({&black}), count), scoreOutcome(outcome({}), count));
+    EXPECT_GT(scoreOutcome(outcome({&black}), score), scoreOutcome(outcome({}), score));
+    EXPECT_GT(scoreOutcome(outcome({&white}), score), scoreOutcome(outcome({&black}), score));
+    // The queen is kept only when both trays hold a man.
+    EXPECT_GT(scoreOutcome(outcome({&queen}), bothTrays), scoreOutcome(outcome({&queen}), score));
+    // Leaving the queen with one man beside it brings two men back.
+    EXPECT_GT(scoreOutcome(outcome({&white}, {{&queen, &white2, &black}}), score),
+              scoreOutcome(outcome({&white}, {{&queen, &white2}}), score));
 }
 
 }  // namespace
