@@ -46,8 +46,10 @@ void buildModificationScreen(Engine& e) {
     kit::image(e, root, "Tabs", {360, kTabsY}, {620, 80}, "Texture/ui/button_off").raycastTarget = false;
     Object& tab = e.create("imgModificationTab", &root);
     uiRect(tab, {620, 88}).setReferencePosition({360, kTabsY});
-    kit::image(e, tab, "Tab highlight", {513, kTabsY}, {300, 74}, "Texture/ui/button").raycastTarget = false;
+    Image& highlight = kit::image(e, tab, "Tab highlight", {513, kTabsY}, {300, 74}, "Texture/ui/button");
+    highlight.raycastTarget = false;
     m.imgModificationTab = &tab;
+    m.tabHighlight = &highlight.object();
     Button& strikers = kit::button(
         e, root, "StrikerTab", {207, kTabsY}, {300, 84}, "", [&m] { m.selectStrikers(); }, "");
     strikers.object().get<Image>()->color = {0, 0, 0, 0};

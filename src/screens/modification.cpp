@@ -54,6 +54,7 @@ void Modification::start() {
 void Modification::selectStrikers() {
     buttonSound();
     if (imgModificationTab) imgModificationTab->setLocalEulerDegrees({0, 0, 180});
+    if (tabHighlight) tabHighlight->setLocalEulerDegrees({0, 0, -180});
     selectedPlayer = 1;
     currentOption = selectoption::striker;
     selectPlayer1();
@@ -62,6 +63,7 @@ void Modification::selectStrikers() {
 void Modification::selectPunks() {
     buttonSound();
     if (imgModificationTab) imgModificationTab->setLocalEulerDegrees({0, 0, 0});
+    if (tabHighlight) tabHighlight->setLocalEulerDegrees({0, 0, 0});
     selectedPlayer = 1;
     currentOption = selectoption::punk;
     selectPlayer1();

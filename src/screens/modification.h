@@ -36,9 +36,11 @@ class Modification : public Behaviour {
     Image* player1Img = nullptr;           // scene-set
     Image* player2Img = nullptr;           // scene-set
     Object* imgModificationTab = nullptr;  // scene-set: the tab indicator, turned per tab
-    Template GridItemPrefeb;               // scene-set: one grid cell (carries a gridItem)
-    Object* GridItemParent = nullptr;      // scene-set: lays the cells out
-    Sprite selectitem, Unselectitem;       // scene-set: cell backgrounds
+    // Scene-set: the indicator's picture, turned back so that its light edge stays on top.
+    Object* tabHighlight = nullptr;
+    Template GridItemPrefeb;           // scene-set: one grid cell (carries a gridItem)
+    Object* GridItemParent = nullptr;  // scene-set: lays the cells out
+    Sprite selectitem, Unselectitem;   // scene-set: cell backgrounds
     std::vector<Object*> itemList;
     std::vector<Sprite> punkList;     // scene-set
     std::vector<Sprite> strikerList;  // scene-set

@@ -315,6 +315,21 @@ TEST(Customisation, ACarromManHeldByTheOtherPlayerIsFadedAndRefused) {
     EXPECT_EQ(m.selectedPlayer, 1);
 }
 
+// The gold highlight moves to the chosen tab and keeps its light edge on top: its picture turns
+// back as the indicator turns.
+TEST(Customisation, TheTabHighlightSitsOnTheChosenTabTheRightWayUp) {
+    Screens s("modification_screen");
+    UiRect& highlight = uiRect(*Modification::Instance->tabHighlight);
+    for (const char* tab : {"PunkTab", "StrikerTab", "PunkTab"}) {
+        SCOPED_TRACE(tab);
+        s.click(tab);
+        Vec2 top = highlight.toWindow({0.5f, 1}), bottom = highlight.toWindow({0.5f, 0});
+        EXPECT_LT(top.y, bottom.y);  // window y grows downwards
+        Vec2 centre = highlight.toWindow({0.5f, 0.5f});
+        EXPECT_TRUE(uiRect(*s.engine().find(tab)).containsWindow(centre));
+    }
+}
+
 TEST(Customisation, StrikersMayBeSharedAndASheetPictureIsCopiedOut) {
     Screens s("modification_screen");
     Modification& m = *Modification::Instance;
