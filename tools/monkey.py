@@ -72,8 +72,10 @@ def one(binary, scene, mode, seed, seconds):
         f = lambda n: os.path.join(d, n)  # noqa: E731
         with open(f("in.txt"), "w") as out:
             out.write(script(seed, seconds))
-        common = ["--headless", "--mute", "--scene", scene, "--mode", mode, "--seed", str(seed), "--seconds",
-                  str(seconds)]
+        # The robot's levels take turns, so that random input also meets Hard thinking on its worker.
+        level = ("easy", "classic", "hard")[seed % 3]
+        common = ["--headless", "--mute", "--scene", scene, "--mode", mode, "--robot-level", level, "--seed",
+                  str(seed), "--seconds", str(seconds)]
         code, err = run(binary, common + ["--input", f("in.txt"), "--record", f("rec.txt"), "--dump-state",
                                           f("a.json"), "--shot-states", f("a.jsonl"), "--log", f("a.log")], env, f("a"))
         if code != 0:
