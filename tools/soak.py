@@ -167,9 +167,10 @@ def main():
                 continue
             results.append(r)
             for p in r["problems"]:
-                print("seed %d: %s" % (r["seed"], p), flush=True)
+                print("seed %d (--robot-level %s): %s" % (r["seed"], r["levels"], p), flush=True)
             if r["unfinished"]:
-                print("seed %d: no winner within %g game seconds" % (r["seed"], a.game_seconds), flush=True)
+                print("seed %d (--robot-level %s): no winner within %g game seconds" % (
+                    r["seed"], r["levels"], a.game_seconds), flush=True)
             if len(results) % 500 == 0:
                 print("%d matches done, %d violations, %.0f s" % (len(results), sum(len(r["problems"]) for r in results),
                                                                  time.time() - started), file=sys.stderr, flush=True)
