@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (only what is missing), then configures
 # and builds the given CMake presets. Idempotent: a second run only rebuilds what changed.
-#   setup.sh debug asan        everything: the game, the tests, the benchmarks
+#   setup.sh debug asan tsan   everything: the game, the tests, the benchmarks (not under tsan)
 #   setup.sh --play release    only the game, one progress line per step, the build's output in
 #                              build/<preset>/build.log (shown when it fails)
 set -euo pipefail
@@ -79,7 +79,9 @@ for preset in "$@"; do
       grep -A3 "warning:" "$log" >&2
     fi
   else
-    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-OFF}" -DIROROV_TESTS=ON -DIROROV_BENCH=ON >/dev/null
+    bench=ON
+    [ "$preset" = tsan ] && bench=OFF  # timings under ThreadSanitizer tell nothing
+    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-OFF}" -DIROROV_TESTS=ON -DIROROV_BENCH=$bench >/dev/null
     cmake --build --preset "$preset" -j"$(nproc)"
   fi
 done
