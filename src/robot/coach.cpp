@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
 
 #include "match/game_settings.h"
 #include "platform/core/engine.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr size_t kCoachDirections = 6;
 constexpr float kCoachDistinct = 3;  // degrees
 constexpr float kCoachPowers[] = {2.0f, 1.3f};
+// Game time the shots take to play ahead, on a worker thread (about a tenth of a second of one
+// core): the shots show this long after the sweep, on any machine, so that a run replays the same.
+constexpr double kCoachThinkSeconds = 0.3;
 
 const Color kShotColours[Coach::kShots] = {{1, 0.84f, 0.2f, 1}, {1, 1, 1, 0.9f}, {0.45f, 0.85f, 1, 0.9f}};
 
@@ -46,11 +50,14 @@ void Coach::onCreate() {
 void Coach::toggle() {
     shown = !shown;
     Log::line(shown ? "coach on" : "coach off");
-    if (instance) {
-        instance->phase_ = Phase::Idle;
-        instance->shots_.clear();
-        instance->planner_.reset();
-    }
+    if (instance) instance->stop();
+}
+
+void Coach::stop() {
+    worker_ = {};  // asked to stop and joined before its planner goes
+    phase_ = Phase::Idle;
+    shots_.clear();
+    planner_.reset();
 }
 
 void Coach::update() {
@@ -58,9 +65,7 @@ void Coach::update() {
     for (Image* b : buttons)
         if (b) b->color = shown ? Color::white() : Color{0.6f, 0.6f, 0.6f, 1};
     if (!shown || !personPlacing()) {
-        phase_ = Phase::Idle;
-        shots_.clear();
-        planner_.reset();
+        if (phase_ != Phase::Idle) stop();
         return;
     }
     Vec3 at = StikerControllerFor23D::InstanceFor23D->object().position();
@@ -71,7 +76,8 @@ void Coach::update() {
             sweep();
             break;
         case Phase::Play:
-            if (planner_->work(kPlannerStepsPerFrame)) {
+            if (engine().time().time >= due_) {
+                worker_.join();
                 shots_ = planner_->best(kShots);
                 phase_ = Phase::Ready;
             }
@@ -83,12 +89,11 @@ void Coach::update() {
 }
 
 void Coach::restart(Vec3 from) {
+    stop();
     from_ = from;
     phase_ = Phase::Sweep;
     direction_ = 0;
     candidates_.clear();
-    shots_.clear();
-    planner_.reset();
 }
 
 // Directions all round from the striker's spot, traced by geometry as the robot's search does;
@@ -129,6 +134,11 @@ void Coach::sweep() {
         for (float power : kCoachPowers) planner_->add(from_, c.dir, power, 0);
     }
     phase_ = Phase::Play;
+    due_ = engine().time().time + kCoachThinkSeconds;
+    worker_ = std::jthread([planner = planner_.get()](const std::stop_token& stop) {
+        while (!stop.stop_requested() && !planner->work(kPlannerSlice)) {
+        }
+    });
 }
 
 void Coach::onImmediateGui() {

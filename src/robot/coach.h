@@ -4,6 +4,7 @@
 // key and the small button beside the slider turn it on and off (off at launch). It only reads
 // the board: the player takes a shot by placing and aiming as usual.
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -40,6 +41,7 @@ class Coach : public Behaviour {
     enum class Phase { Idle, Sweep, Play, Ready };
     void restart(Vec3 from);
     void sweep();
+    void stop();
     Phase phase_ = Phase::Idle;
     Vec3 from_{};
     int direction_ = 0;
@@ -49,6 +51,9 @@ class Coach : public Behaviour {
     };
     std::vector<Candidate> candidates_;
     std::unique_ptr<ShotPlanner> planner_;
+    double due_ = 0;  // game time the played shots are taken
+    // Plays the planner's shots; declared after it, so it is joined before the planner goes.
+    std::jthread worker_;
     std::vector<PlannedShot> shots_;
 };
 

@@ -137,7 +137,7 @@ Routine RobotManager::levelChoice() {
     {
         // Stopped and joined when the match leaves before the time is up; the planner outlives it.
         std::jthread worker([&planner](const std::stop_token& stop) {
-            while (!stop.stop_requested() && !planner.work(kPlannerStepsPerFrame)) {
+            while (!stop.stop_requested() && !planner.work(kPlannerSlice)) {
             }
         });
         co_await waitSeconds(kHardThinkSeconds);  // the slider wanders meanwhile

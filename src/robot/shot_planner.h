@@ -63,8 +63,8 @@ class ShotPlanner {
     size_t runningIndex_ = 0;
 };
 
-// Solver runs the coach spends in one frame, well under 2 ms of work, and the Hard robot's worker
-// between two looks at whether it should stop. A slow physics step is one run, a fast one several.
-constexpr int kPlannerStepsPerFrame = 48;
+// Solver runs a worker plays between two looks at whether it should stop: a millisecond or two.
+// A slow physics step is one run, a fast one several.
+constexpr int kPlannerSlice = 48;
 
 }  // namespace irorov

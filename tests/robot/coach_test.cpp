@@ -59,7 +59,8 @@ TEST(Coach, TheHKeyAndTheButtonShowThreeShotsPlayedAheadFromTheStrikersSpot) {
     m.headless().frames(1);
     EXPECT_TRUE(Coach::shown);
     EXPECT_TRUE(m.headless().logged("coach on"));
-    ASSERT_TRUE(untilReady(m));
+    // Shown within half a second: the sweep, then the shots played ahead on a worker.
+    ASSERT_TRUE(untilReady(m, 30));
     const auto& shots = Coach::instance->shots();
     ASSERT_EQ(shots.size(), 3u);
     Vec3 at = m.sc().object().position();
@@ -76,11 +77,15 @@ TEST(Coach, TheHKeyAndTheButtonShowThreeShotsPlayedAheadFromTheStrikersSpot) {
     }
     EXPECT_FALSE(shots[0].outcome.pocketed.empty());  // this board has men to take
 
-    // The striker moved: the coach starts again from the new spot.
+    // The striker moved: the coach starts again from the new spot, also while it plays shots
+    // ahead from the one before.
+    m.sc().DownS->setValue(0.3f);
+    m.headless().frames(6);
+    EXPECT_FALSE(Coach::instance->ready());
     m.sc().DownS->setValue(0.2f);
     m.headless().frames(1);
     EXPECT_TRUE(Coach::instance->shots().empty());
-    ASSERT_TRUE(untilReady(m));
+    ASSERT_TRUE(untilReady(m, 30));
     EXPECT_EQ(Coach::instance->shots()[0].input.striker.x, m.sc().object().position().x);
 
     // The button beside the slider turns it off again.
