@@ -341,8 +341,8 @@ void AdServer::drawInterstitial(Painter& p, const AdUnit& u) {
         p.fillRect(v, rgb(0x24140a));
     if (const Texture* logo = Textures::load("Texture/ui/logo"))
         p.image(*logo, {v.x + v.w * 0.5f - 190 * k, v.y + 230 * k, 380 * k, 380 * k});
-    p.text("3V Irorov", {v.x + v.w * 0.5f, v.y + 660 * k}, 84 * k, rgb(0xfff3d6), TextAlign::Center);
-    p.text(ad.headline, {v.x + v.w * 0.5f, v.y + 775 * k}, fitting(p, ad.headline, 54 * k, 620 * k),
+    p.text("3V Irorov", {v.x + v.w * 0.5f, v.y + 626 * k}, 84 * k, rgb(0xfff3d6), TextAlign::Center);
+    p.text(ad.headline, {v.x + v.w * 0.5f, v.y + 790 * k}, fitting(p, ad.headline, 54 * k, 620 * k),
            rgb(0xf2c45a), TextAlign::Center);
     p.text(ad.line, {v.x + v.w * 0.5f, v.y + 940 * k}, fitting(p, ad.line, 30 * k, 640 * k), rgb(0xfff3d6),
            TextAlign::Center);
