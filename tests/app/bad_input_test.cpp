@@ -7,19 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "support/files.h"
 
 namespace irorov {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::readFile;
 
 struct BadInput {
     const char* name;
@@ -92,13 +88,13 @@ TEST(Program, BadInputsAreRefusedNamingTheFile) {
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + IROROV_BINARY + " " +
                           fill(c.args, file, folder.string()) + " >/dev/null 2>" + errFile;
         int rc = std::system(cmd.c_str());
-        std::string err = slurp(errFile);
+        std::string err = readFile(errFile);
         EXPECT_TRUE(WIFEXITED(rc)) << c.name;
         EXPECT_EQ(WEXITSTATUS(rc), c.code) << c.name << "\n" << err;
         EXPECT_NE(err.find(fill(c.message, file, folder.string())), std::string::npos) << c.name << "\n"
                                                                                        << err;
         if (c.content.size()) {
-            EXPECT_EQ(slurp(file), c.content) << c.name << ": the input was touched";
+            EXPECT_EQ(readFile(file), c.content) << c.name << ": the input was touched";
         }
     }
     EXPECT_FALSE(fs::exists("/proc/irorov_state.json"));

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/audio/audio.h"
 #include "platform/render/texture.h"
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace irorov {
@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::readFile;
 
 void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -48,10 +43,10 @@ class BrokenAssets : public ::testing::Test {
 };
 
 TEST_F(BrokenAssets, EachIsNamedOnceAndTheMatchPlaysOn) {
-    fs::remove(dir / "Texture/p_1.png");                                                      // missing
-    put(dir / "Texture/s_1.png", "");                                                         // empty
-    put(dir / "Texture/p_2.png", slurp(IROROV_ASSET_DIR "/Texture/p_2.png").substr(0, 200));  // cut short
-    put(dir / "Texture/board.png", hugePng());                                                // oversized
+    fs::remove(dir / "Texture/p_1.png");                                                         // missing
+    put(dir / "Texture/s_1.png", "");                                                            // empty
+    put(dir / "Texture/p_2.png", readFile(IROROV_ASSET_DIR "/Texture/p_2.png").substr(0, 200));  // cut short
+    put(dir / "Texture/board.png", hugePng());                                                   // oversized
     fs::remove(dir / "Audio/sfx_button.mp3");
     fs::create_directory(dir / "Audio/sfx_button.mp3");          // a folder in a sound's place
     put(dir / "Audio/sfx_foul.mp3", std::string(3000, '\x5a'));  // no MPEG frames
@@ -62,7 +57,7 @@ TEST_F(BrokenAssets, EachIsNamedOnceAndTheMatchPlaysOn) {
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0);
-    std::string text = slurp(log);
+    std::string text = readFile(log);
     struct Named {
         const char* line;
     } named[] = {
@@ -96,7 +91,7 @@ TEST_F(BrokenAssets, EachIsNamedOnceAndTheMatchPlaysOn) {
 
 // A damaged count in the first frame cannot make a short sound last for years.
 TEST_F(BrokenAssets, ASoundsClaimedLengthIsCappedByItsFile) {
-    std::string mp3 = slurp(IROROV_ASSET_DIR "/Audio/sfx_button.mp3");
+    std::string mp3 = readFile(IROROV_ASSET_DIR "/Audio/sfx_button.mp3");
     double real = mp3Duration(IROROV_ASSET_DIR "/Audio/sfx_button.mp3");
     ASSERT_GT(real, 0);
     size_t xing = mp3.find("Info");

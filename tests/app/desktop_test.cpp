@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/command_line.h"
+#include "support/files.h"
 
 namespace irorov {
 namespace {
@@ -21,12 +20,7 @@ std::string tmp(const std::string& name) {
     return ::testing::TempDir() + "irorov_desktop_" + std::to_string(::getpid()) + "_" + name;
 }
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::readFile;
 
 struct Outcome {
     int code;
@@ -40,7 +34,7 @@ Outcome run(const std::string& args, const std::string& audio = "dummy",
     std::string cmd = "XDG_STATE_HOME=" + tmp("state") + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=" + audio +
                       " " + program + " " + args + " >" + out + " 2>" + err;
     int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(out), readFile(err)};
 }
 
 TEST(CommandLine, AnOptionIsNoValueOfTheOneBefore) {
@@ -92,7 +86,7 @@ TEST(Program, QuietByDefaultWithTheLogInTheStateFolder) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(slurp(stateLog).find("Load google ad"), std::string::npos) << slurp(stateLog);
+    EXPECT_NE(readFile(stateLog).find("Load google ad"), std::string::npos) << readFile(stateLog);
     r = run("--headless --scene Play_screen --seconds 3");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out + r.err, "");
@@ -119,7 +113,7 @@ TEST(Install, TheInstalledProgramFindsItsAssets) {
     fs::remove_all(prefix);
     std::string cmd = "cmake --install " + std::string(IROROV_BUILD_DIR) + " --prefix " + prefix + " >" +
                       tmp("install.txt") + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(tmp("install.txt"));
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp("install.txt"));
     for (const char* f : {"bin/irorov", "share/applications/org.irorov.Irorov.desktop",
                           "share/metainfo/org.irorov.Irorov.metainfo.xml",
                           "share/icons/hicolor/16x16/apps/org.irorov.Irorov.png",

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "support/files.h"
 
 namespace irorov {
 namespace {
@@ -16,12 +16,7 @@ std::string tmp(const std::string& name) {
     return ::testing::TempDir() + "irorov_journey_" + std::to_string(::getpid()) + "_" + name;
 }
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::readFile;
 
 struct Outcome {
     int code;
@@ -37,7 +32,7 @@ Outcome journey(const std::string& input) {
                       "/tests/data/" + input + " --dump-state " + tmp("state.json") + " --log " +
                       tmp("run.log") + " 2>/dev/null";
     int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(tmp("state.json")), slurp(tmp("run.log"))};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(tmp("state.json")), readFile(tmp("run.log"))};
 }
 
 TEST(Journey, ClicksAndTheBackKeyReachEveryScreenAndQuitFromHome) {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "app/command_line.h"
+#include "support/files.h"
 #include "support/golden.h"
 
 namespace irorov {
@@ -24,12 +24,7 @@ std::string tmp(const std::string& name) {
     return ::testing::TempDir() + "irorov_" + std::to_string(::getpid()) + "_" + name;
 }
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::readFile;
 
 void write(const std::string& file, const std::string& text) {
     std::ofstream(file) << text;
@@ -41,7 +36,7 @@ Outcome run(const std::string& args) {
     std::string cmd = "XDG_DATA_HOME=" + tmp("data") + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                       IROROV_BINARY + " " + args + " >/dev/null 2>" + errFile;
     int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(errFile)};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(errFile)};
 }
 
 const std::string kData = std::string(IROROV_SOURCE_DIR) + "/tests/data/";
@@ -108,7 +103,7 @@ TEST(Program, HeadlessScreenshotIsAPicture) {
     std::string shot = tmp("shot.png");
     std::remove(shot.c_str());
     EXPECT_EQ(run("--headless --seconds 2 --screenshot 1 " + shot).code, 0);
-    std::string png = slurp(shot);
+    std::string png = readFile(shot);
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
@@ -122,16 +117,16 @@ TEST(Program, RunsRepeatAndRecordingsReplay) {
                   .code,
               0);
     ASSERT_EQ(run(args + " --log " + tmp("b.log") + " --dump-state " + tmp("b.json")).code, 0);
-    EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("b.log")));
-    EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("b.json")));
-    EXPECT_NE(slurp(tmp("a.log")).find("Queen nikli"), std::string::npos);
+    EXPECT_EQ(readFile(tmp("a.log")), readFile(tmp("b.log")));
+    EXPECT_EQ(readFile(tmp("a.json")), readFile(tmp("b.json")));
+    EXPECT_NE(readFile(tmp("a.log")).find("Queen nikli"), std::string::npos);
     ASSERT_EQ(run("--headless --ads off --scene Play_screen --seconds 9 --board " + kData +
                   "winning_board.txt --input " + tmp("rec.txt") + " --log " + tmp("c.log") +
                   " --dump-state " + tmp("c.json"))
                   .code,
               0);
-    EXPECT_EQ(slurp(tmp("a.log")), slurp(tmp("c.log")));
-    EXPECT_EQ(slurp(tmp("a.json")), slurp(tmp("c.json")));
+    EXPECT_EQ(readFile(tmp("a.log")), readFile(tmp("c.log")));
+    EXPECT_EQ(readFile(tmp("a.json")), readFile(tmp("c.json")));
 }
 
 // Scripted matches of the real program against their committed log and state dump. Anything that
@@ -161,8 +156,8 @@ TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
                       " --dump-state " + state)
                       .code,
                   0);
-        testing::expectGolden(std::string(r.name) + ".log", withoutPaths(slurp(log)));
-        testing::expectGolden(std::string(r.name) + ".json", withoutPaths(slurp(state)));
+        testing::expectGolden(std::string(r.name) + ".log", withoutPaths(readFile(log)));
+        testing::expectGolden(std::string(r.name) + ".json", withoutPaths(readFile(state)));
     }
 }
 
@@ -173,10 +168,10 @@ TEST(Program, ScriptedMatchReachesItsWinner) {
                   " --dump-state " + tmp("win.json"))
                   .code,
               0);
-    std::string state = slurp(tmp("win.json"));
+    std::string state = readFile(tmp("win.json"));
     EXPECT_NE(state.find("\"winner\": \"Player 1\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"isQueenCoved\": true"), std::string::npos);
-    std::string log = slurp(tmp("win.log"));
+    std::string log = readFile(tmp("win.log"));
     for (const char* line : {"Queen nikli", "kukri 1 thi nikli", "White kukri nikli", "check Winner"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
@@ -194,12 +189,12 @@ TEST(Program, ScriptedScoreMatchEndsWithTheRightWinner) {
                   " --dump-state " + tmp("score.json"))
                   .code,
               0);
-    std::string state = slurp(tmp("score.json"));
+    std::string state = readFile(tmp("score.json"));
     EXPECT_NE(state.find("\"winner\": \"Player 2\""), std::string::npos) << state;
     // Eight white men and the cover for player 1; one white and nine black for player 2.
     EXPECT_NE(state.find("\"player1Score\": 2100"), std::string::npos) << state;
     EXPECT_NE(state.find("\"player2Score\": 1100"), std::string::npos) << state;
-    std::string log = slurp(tmp("score.log"));
+    std::string log = readFile(tmp("score.log"));
     for (const char* marks : {"6\n9\n10\nischangeDirection=False\n", "3\n4\n5\nQueen player1 ni thai gai\n"})
         EXPECT_NE(log.find(marks), std::string::npos) << marks;
 }
@@ -218,7 +213,7 @@ TEST(Program, TheWindowPlaysRealSound) {
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " +
                       IROROV_BINARY + " --scene Play_screen --seconds 1.5 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string pcm = slurp(raw);
+    std::string pcm = readFile(raw);
     ASSERT_GT(pcm.size(), 10000u);
     int peak = 0;
     for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
@@ -242,10 +237,10 @@ TEST(Program, TheRobotPocketsABlackManFromASetUpBoard) {
                   "robot_easy_black.txt --log " + tmp("robot.log") + " --dump-state " + tmp("robot.json"))
                   .code,
               0);
-    std::string log = slurp(tmp("robot.log"));
+    std::string log = readFile(tmp("robot.log"));
     for (const char* line : {"drag start\n", "drag end\n", "kukri 2 thi nikli\nBlack kukri nikli\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
-    std::string state = slurp(tmp("robot.json"));
+    std::string state = readFile(tmp("robot.json"));
     EXPECT_NE(state.find("\"BlackCarrommen\": 8,"), std::string::npos) << state;
     EXPECT_NE(state.find("\"shooter\": \"Player2\""), std::string::npos) << state;
 }
@@ -255,11 +250,11 @@ TEST(Program, RobotsOnBothSidesRepeatWithTheSameSeed) {
     std::string args = "--headless --robots both --seconds 90 --seed 7 --dump-state ";
     ASSERT_EQ(run(args + tmp("rb1.json") + " --log " + tmp("rb1.log")).code, 0);
     ASSERT_EQ(run(args + tmp("rb2.json") + " --log " + tmp("rb2.log")).code, 0);
-    std::string log = slurp(tmp("rb1.log"));
-    EXPECT_EQ(log, slurp(tmp("rb2.log")));
-    EXPECT_EQ(slurp(tmp("rb1.json")), slurp(tmp("rb2.json")));
+    std::string log = readFile(tmp("rb1.log"));
+    EXPECT_EQ(log, readFile(tmp("rb2.log")));
+    EXPECT_EQ(readFile(tmp("rb1.json")), readFile(tmp("rb2.json")));
     EXPECT_NE(log.find("kukri"), std::string::npos);  // pieces went in: shots were played
-    EXPECT_NE(slurp(tmp("rb1.json")).find("\"mode\": \"robot\""), std::string::npos);
+    EXPECT_NE(readFile(tmp("rb1.json")).find("\"mode\": \"robot\""), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/input/input.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/game.h"
+#include "support/files.h"
 #include "support/match_fixture.h"
 
 namespace irorov {
@@ -21,10 +21,7 @@ namespace {
 using testing::Match;
 
 std::string midGame() {
-    std::ifstream in(std::string(IROROV_SOURCE_DIR) + "/tests/data/mid_game_board.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testing::dataFile("mid_game_board.txt");
 }
 
 struct CoachOff {

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "app/command_line.h"
 #include "match/match_tally.h"
@@ -24,6 +22,7 @@
 #include "robot/shot_planner.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "support/files.h"
 #include "support/match_fixture.h"
 
 namespace irorov {
@@ -35,12 +34,7 @@ RobotManager& robot() {
     return *RobotManager::Instance;
 }
 
-std::string dataFile(const std::string& name) {
-    std::ifstream in(std::string(IROROV_SOURCE_DIR) + "/tests/data/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::dataFile;
 
 // The levels stay as a test leaves them otherwise.
 struct Levels {
@@ -94,10 +88,8 @@ TEST(RobotLevels, OneLevelForBothSidesOrPlayerOnesAndPlayerTwos) {
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 2);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_NE(ss.str().find("--robot-level: expected easy, classic or hard"), std::string::npos) << ss.str();
+    std::string said = testing::readFile(errFile);
+    EXPECT_NE(said.find("--robot-level: expected easy, classic or hard"), std::string::npos) << said;
 }
 
 // The settings screen's row: a click picks the robot's level and lights its button alone.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "match/match_tally.h"
@@ -16,6 +15,7 @@
 #include "robot/shot_trace.h"
 #include "robot/trace_overlay.h"
 #include "striker/striker_anim.h"
+#include "support/files.h"
 #include "support/match_fixture.h"
 
 namespace irorov {
@@ -53,10 +53,7 @@ struct RobotTurn {
 // One Black man a thin cut from the bottom-left pocket (a full-power hit on it stays slow enough
 // to drop); the other is boxed in by white men, the rest in the trays.
 std::string easyBlack() {
-    std::ifstream in(std::string(IROROV_SOURCE_DIR) + "/tests/data/robot_easy_black.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testing::dataFile("robot_easy_black.txt");
 }
 
 TEST(RobotSearch, TriesTenSliderValuesOverThirtyOneFramesAndRanksTheShots) {
