@@ -6,43 +6,21 @@
 #include <ctime>
 #include <memory>
 
-#include "match/game_manager_3d.h"
-#include "match/game_settings.h"
+#include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/script.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/platform.h"
 #include "platform/render/assets.h"
-#include "scenes/game.h"
-#include "screens/screen_fader_singleton.h"
-#include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {
 namespace {
 
-std::unique_ptr<Engine> startMatch() {
-    Log::setTarget(Log::Target::None);
-    Assets::setRoot(IROROV_ASSET_DIR);
-    TemporaryGameVars::resetForTests();
-    Global::clear();
-    ScreenFaderSingleton::resetForTests();
-    auto engine = std::make_unique<Engine>();
-    std::string err;
-    PlatformOptions o;
-    o.headless = true;
-    o.mute = true;
-    installPlatform(*engine, o, err);
-    setupGame(*engine, GameSetup{"count", "", "", true}, err);
-    engine->loadSceneNow("Play_screen");
-    return engine;
-}
-
 // The match waiting for the first shot: the striker placed, every piece at rest.
 void BM_IdleMatchFrame(benchmark::State& state) {
-    auto engine = startMatch();
-    while (!StikerControllerFor23D::InstanceFor23D || !StikerControllerFor23D::InstanceFor23D->isStrikerSet)
-        engine->frame(1.0 / 60);
+    Log::setTarget(Log::Target::None);
+    Assets::setRoot(IROROV_ASSET_DIR);
+    auto engine = startMatch("count", true);
     for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);  // the display strikers land
     int frames = 0;
     for (auto _ : state) {
@@ -69,7 +47,9 @@ void BM_HeadlessScriptedMatch(benchmark::State& state) {
     double wall = 0, cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = startMatch();
+        Log::setTarget(Log::Target::None);
+        Assets::setRoot(IROROV_ASSET_DIR);
+        auto engine = loadMatch("count", true);
         InputScript script;
         std::string err;
         script.load(std::string(IROROV_SOURCE_DIR) + "/tests/data/break_shots.txt", err);

@@ -16,16 +16,23 @@
 
 namespace irorov {
 
-inline std::unique_ptr<Engine> startMatch(const std::string& mode) {
+// The scene just loaded, its first frame not yet run.
+inline std::unique_ptr<Engine> loadMatch(const std::string& mode, bool mute = false) {
     TemporaryGameVars::resetForTests();
     Global::clear();
     ScreenFaderSingleton::resetForTests();
     auto engine = std::make_unique<Engine>();
     std::string err;
     PlatformOptions o;
+    o.mute = mute;
     installPlatform(*engine, o, err);
     setupGame(*engine, GameSetup{mode, "", "", true}, err);
     engine->loadSceneNow("Play_screen");
+    return engine;
+}
+
+inline std::unique_ptr<Engine> startMatch(const std::string& mode, bool mute = false) {
+    auto engine = loadMatch(mode, mute);
     while (!StikerControllerFor23D::InstanceFor23D || !StikerControllerFor23D::InstanceFor23D->isStrikerSet)
         engine->frame(1.0 / 60);
     return engine;
