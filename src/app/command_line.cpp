@@ -36,7 +36,12 @@ std::string usage() {
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --ads fill|fail|slow|off  how the offline ad networks answer (default fill); google=...\n"
            "                         or fb=... for one network (may repeat); first=google|fb|none: the\n"
-           "                         network asked first\n";
+           "                         network asked first\n"
+           "A value follows its option as the next word or after '=' (--seconds=5); -- ends the options.\n"
+           "Exit status: 0 done, 1 the window or an output failed, 2 a bad argument or input file.\n"
+           "\n"
+           "Report bugs to: " +
+           std::string(IROROV_BUG_URL) + "\n3V Irorov home page: " + IROROV_HOMEPAGE_URL + "\n";
 }
 
 const char* version() {
@@ -58,10 +63,27 @@ bool toNumber(const std::string& s, double& out) {
 }  // namespace
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    std::string valueSlot;  // the value of an --opt=value word
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--" ends the options; the program takes no other arguments.
+        if (args[i] == "--") {
+            if (i + 1 < args.size()) return error = "unexpected argument: " + args[i + 1], std::nullopt;
+            break;
+        }
+        // --opt=value gives the value in the same word; it may then start with "--".
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = a.find('='); a.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](const char* what) -> const std::string* {
+            if (inlineValue) {
+                valueSlot = std::move(*inlineValue);
+                inlineValue.reset();
+                return &valueSlot;
+            }
             if (i + 1 >= args.size()) {
                 error = a + " needs " + what;
                 return nullptr;
@@ -72,6 +94,14 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             }
             return &args[++i];
         };
+        auto noValue = [&] {
+            if (inlineValue) error = a + " takes no value";
+            return !inlineValue;
+        };
+        if (a == "--help" || a == "-h" || a == "--version" || a == "--verbose" || a == "--headless" ||
+            a == "--fullscreen" || a == "--mute") {
+            if (!noValue()) return std::nullopt;
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -151,8 +181,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!v) return std::nullopt;
             // Either for both networks or for one: google=fail, fb=fill.
             if (!o.ads.apply(*v, error)) return std::nullopt;
-        } else {
+        } else if (a.compare(0, 1, "-") == 0 && a != "-") {
             error = "unknown option: " + a;
+            return std::nullopt;
+        } else {
+            error = "unexpected argument: " + a;
             return std::nullopt;
         }
     }

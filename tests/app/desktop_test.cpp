@@ -63,6 +63,38 @@ TEST(CommandLine, AnOptionIsNoValueOfTheOneBefore) {
     EXPECT_TRUE(o->version);
 }
 
+// GNU conventions: --opt=value as well as --opt value, and "--" ends the options.
+TEST(CommandLine, ValuesAfterAnEqualsSign) {
+    std::string err;
+    auto o = parseCommandLine({"--seconds=2.5", "--log=--odd name", "--screenshot=1", "a.png",
+                               "--ads=google=fail", "--robot-level=hard", "--mute", "--"},
+                              err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->logFile, "--odd name");  // after '=' a value may look like an option
+    EXPECT_DOUBLE_EQ(o->screenshotTime, 1);
+    EXPECT_EQ(o->screenshotFile, "a.png");
+    EXPECT_EQ(o->ads.google, AdAnswer::Fail);
+    EXPECT_EQ(o->robotLevels->first, RobotLevel::Hard);
+    EXPECT_TRUE(o->mute);
+    struct Bad {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"--mute=yes"}, "--mute takes no value"},
+        {{"--help="}, "--help takes no value"},
+        {{"--seconds="}, "--seconds: not a number of seconds: "},
+        {{"--log="}, "--log: empty file name"},
+        {{"--frob=1"}, "unknown option: --frob"},
+        {{"--", "--headless"}, "unexpected argument: --headless"},
+        {{"--headless", "stray"}, "unexpected argument: stray"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(parseCommandLine(b.args, err)) << b.message;
+        EXPECT_EQ(err, b.message);
+    }
+}
+
 TEST(Program, VersionAndRefusedValues) {
     Outcome r = run("--version");
     EXPECT_EQ(r.code, 0);
@@ -75,6 +107,11 @@ TEST(Program, VersionAndRefusedValues) {
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists("--headless"));
+    r = run("--seconds=1 --headless");
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = run("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Report bugs to: http"), std::string::npos) << r.out;
 }
 
 // A normal start and end says nothing; the window's log goes to the state folder, and to the
