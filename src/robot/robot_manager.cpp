@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
+#include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -192,7 +193,7 @@ void RobotManager::setstrikerStrech() {
             float z = up ? Random::range(oldPosition.z, oldPosition.z + 3)
                          : Random::range(oldPosition.z - 3, oldPosition.z);
             newPosition = {x, oldPosition.y, z};
-        } while (sc->calculatForce(oldPosition - newPosition).sqrMagnitude() < 0.15f);
+        } while (sc->calculatForce(oldPosition - newPosition).sqrMagnitude() < rules::kShotPullSquared);
     }
     sc->MouseButtonDownProcess(oldPosition);
     // The press starts inside the striker, where a ray finds nothing: hold it all the same.

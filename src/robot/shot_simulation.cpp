@@ -11,20 +11,12 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
+#include "striker/shot_formula.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {
 
 namespace fz = physics::freeze;
-
-// The same float steps as the striker controller's, so that the force is the same to the bit.
-Vec3 clampedPull(Vec3 pull) {
-    float m = std::sqrt(pull.x * pull.x + pull.z * pull.z);
-    float theta = std::atan2(pull.z, pull.x);
-    m = clampf(m, 0, 2);
-    float t = theta * 57.29578f * 0.017453292f;
-    return {m * std::cos(t), 0, m * std::sin(t)};
-}
 
 // ---- the copy of the board ------------------------------------------------------------------
 
@@ -99,8 +91,8 @@ ShotSimulation::ShotSimulation(const BoardCopy& board, const ShotInput& shot, bo
     w.setPosition(board.striker_, shot.striker);
     w.setVelocity(board.striker_, {0, 0, 0});
     out_.strikerRest = w.position(board.striker_);
-    Vec3 force = clampedPull(shot.pull);
-    out_.shot = force.sqrMagnitude() > 0.15f;
+    Vec3 pull = shot::clampedPull(shot.pull);
+    out_.shot = shot::shoots(pull);
     if (!out_.shot) {
         done_ = true;
         out_.settled = true;
@@ -109,8 +101,7 @@ ShotSimulation::ShotSimulation(const BoardCopy& board, const ShotInput& shot, bo
     // The release, in the striker controller's order: the men let go, the force, the striker solid
     // with its rotation frozen.
     for (physics::BodyId id : board.pieceBodies_) w.setConstraints(id, fz::kNone);
-    force = force / 0.017f;
-    w.addForce(board.striker_, force * board.factor_, physics::ForceMode::Force);
+    w.addForce(board.striker_, shot::force(shot::scaledPull(pull), board.factor_), physics::ForceMode::Force);
     w.setTrigger(board.strikerCollider_, false);
     w.setConstraints(board.striker_, fz::kRotation);
     if (paths_) out_.strikerPath.push_back(shot.striker);

@@ -9,6 +9,7 @@
 
 #include "platform/math/vec.h"
 #include "platform/physics/board_world.h"
+#include "striker/shot_formula.h"
 
 namespace irorov {
 
@@ -68,7 +69,7 @@ class BoardCopy {
     std::vector<Object*> pieces_;
     std::vector<physics::BodyId> pieceBodies_;
     float strikerRadius_ = 0, pieceRadius_ = 0;
-    float factor_ = 30;  // the striker controller's force per unit of pull (over 0.017)
+    float factor_ = shot::kForceFactor;  // the striker controller's
 };
 
 class ShotSimulation {
@@ -103,8 +104,5 @@ class ShotSimulation {
     int work_ = 0;
     ShotOutcome out_;
 };
-
-// The pull that the striker controller turns into the same force as `pull`: at most 2 long.
-Vec3 clampedPull(Vec3 pull);
 
 }  // namespace irorov

@@ -134,28 +134,24 @@ void StikerControllerFor23D::SetTrajectoryPoints(Vec3 posStart, Vec3 direction) 
         dot->setPosition({posStart.x + 3 * c * std::cos(rad), 1.2f, posStart.z + 3 * c * std::sin(rad)});
         dot->setActive(true);
     }
-    float s = clampf(direction.sqrMagnitude(), 0, 2);
+    float s = clampf(direction.sqrMagnitude(), 0, shot::kFullPull);
     if (Circle) Circle->setLocalScale({s + 0.3f, s + 0.3f, 1});
     findDirection(direction);
 }
 
 Vec3 StikerControllerFor23D::calculatForce(Vec3 direction) {
-    float m = std::sqrt(direction.x * direction.x + direction.z * direction.z);
-    float theta = std::atan2(direction.z, direction.x);
-    m = clampf(m, 0, 2);
-    float t = theta * kRad2Deg * kDeg2Rad;
-    return {m * std::cos(t), 0, m * std::sin(t)};
+    return shot::clampedPull(direction);
 }
 
 void StikerControllerFor23D::MouseButtonUpProcess() {
     releaseAllKukri();
     if (!isTouched) return;
     isAllKukriStop = false;
-    if (forcePos.sqrMagnitude() > rules::kShotPullSquared) {
+    if (shot::shoots(forcePos)) {
         if (GameManager3D::instance) GameManager3D::instance->AllCarrommenUnFreeze();
         ++MatchTally::shots;
-        forcePos = forcePos / 0.017f;
-        if (rb) rb->addForce(forcePos * factor, ForceMode::Force);
+        forcePos = shot::scaledPull(forcePos);
+        if (rb) rb->addForce(shot::force(forcePos, factor), ForceMode::Force);
         if (col && col->isTrigger()) col->setTrigger(false);
         if (rb) rb->setConstraints(Constraints::FreezeRotation);
         isStrikerSet = false;

@@ -8,6 +8,7 @@
 #include "match/game_settings.h"
 #include "platform/core/behaviour.h"
 #include "platform/math/vec.h"
+#include "striker/shot_formula.h"
 
 namespace irorov {
 
@@ -49,7 +50,7 @@ class StikerControllerFor23D : public Behaviour {
     RigidBody* rb = nullptr;
     Collider* col = nullptr;
     Vec3 forcePos{};
-    float factor = 30;
+    float factor = shot::kForceFactor;
     bool issetDir = false;
     Object* dotParent = nullptr;
     std::vector<Object*> dots;
