@@ -1,12 +1,17 @@
 // The match's own sounds: pieces' contact clicks with their gates, and silence when sound is off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 #include "audio/audio_manager.h"
 #include "match/kukri_script_3d.h"
 #include "platform/audio/audio.h"
 #include "platform/headless/simulated_audio.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/widgets.h"
 #include "striker/slider_change.h"
 #include "support/match_fixture.h"
 
@@ -99,6 +104,108 @@ TEST(MatchSounds, TheLoopsSoundInTheMatch) {
         EXPECT_EQ(l.source->clip->name, "sfx_striker_drag_LOOP") << l.what;
     }
 }
+
+// The clips the native player was asked to play since the last clear, by name, in call order.
+std::vector<std::string> playedClips() {
+    std::map<int, std::string> byId;
+    for (const AudioManager::Sound& s : AudioManager::kSounds) byId[AudioManager::instance->*s.id] = s.name;
+    std::vector<std::string> clips;
+    for (const std::string& call : SimulatedAudio::current()->calls())
+        if (call.rfind("play ", 0) == 0) clips.push_back(byId.at(std::stoi(call.substr(5))));
+    return clips;
+}
+
+// A contact as the physics reports it to `self`: `other` touched it, `mover` moving at `speed`.
+Collision contact(Object& other, RigidBody* mover, float speed) {
+    mover->setVelocity({speed, 0, 0});
+    Collision c;
+    c.other = &other;
+    c.body = other.get<RigidBody>();
+    return c;
+}
+
+struct HeardEvent {
+    const char* name;
+    const char* board;                   // --board text of the match
+    std::function<void(Match&)> before;  // leads the match up to the event, unheard
+    std::function<void(Match&)> event;   // what the player does or sees
+    std::vector<std::string> clips;      // what the native player must be asked to play, in order
+};
+
+void PrintTo(const HeardEvent& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class HeardEvents : public ::testing::TestWithParam<HeardEvent> {};
+
+// Each match event asks the native player for its own clip, and for nothing else.
+TEST_P(HeardEvents, PlayTheirClip) {
+    const HeardEvent& row = GetParam();
+    Match m("count", row.board);
+    TemporaryGameVars::isSoundPlay = true;
+    if (row.before) row.before(m);
+    SimulatedAudio::current()->clearCalls();
+    row.event(m);
+    EXPECT_EQ(playedClips(), row.clips);
+}
+
+// clang-format off
+const HeardEvent kHeardEvents[] = {
+    {"AManFallsIntoAPocket", "", {}, [](Match& m) { m.pocket(m.onBoard("White")); }, {"sfx_puck_pot_3"}},
+    {"TheStrikerFallsIntoAPocketIsAFoul", "", {}, [](Match& m) { m.pocketStriker(); },
+     {"sfx_puck_pot_3", "sfx_foul"}},
+    {"APocketedManGoesToItsTray", "", [](Match& m) { m.pocket(m.onBoard("Black")); },
+     [](Match& m) { m.headless().seconds(1.2); }, {"sfx_puck_addToPuckCounter"}},
+    {"APocketedQueenGoesToItsTray", "tray White 1", [](Match& m) { m.pocket(m.onBoard("Queen")); },
+     [](Match& m) { m.headless().seconds(1.2); }, {"sfx_queen_addToPuckCounter"}},
+    {"TheQueenGoesBackAndTheTurnPasses", "", [](Match& m) {
+         m.pocket(m.onBoard("Queen"));
+         m.headless().seconds(1.2);  // off to the tray
+     },
+     [](Match& m) { ASSERT_TRUE(m.endTurn()); }, {"sfx_queen_cover_fail", "sfx_your_turn_1"}},
+    {"ACoverSucceeds", "tray White 1", [](Match& m) {
+         ASSERT_TRUE(m.turn({&m.onBoard("Queen")}));
+         m.pocket(m.onBoard("White"));
+         m.headless().seconds(1.2);
+     },
+     [](Match& m) { ASSERT_TRUE(m.endTurn()); }, {"sfx_queen_cover_success", "sfx_your_turn_1"}},
+    {"ACoverFails", "tray White 1", [](Match& m) { ASSERT_TRUE(m.turn({&m.onBoard("Queen")})); },
+     [](Match& m) { ASSERT_TRUE(m.endTurn()); }, {"sfx_queen_cover_fail", "sfx_your_turn_1"}},
+    {"TheMatchsBackButton", "", {},
+     [](Match& m) {
+         Object* back = m.engine().find("Back");
+         ASSERT_TRUE(back && back->get<Button>());
+         back->get<Button>()->click();
+     },
+     {"sfx_button"}},
+    {"AManStrikesAMan", "", {},
+     [](Match& m) {
+         Object& other = m.piece("Black", 0);
+         m.piece("White", 0).get<KukriScript3D>()->onContactBegin(contact(other, other.get<RigidBody>(), 9));
+     },
+     {"sfx_puck_hits_puck_1"}},
+    {"TheStrikerStrikesAMan", "", {},
+     [](Match& m) {
+         Object& man = m.piece("White", 0);
+         man.get<KukriScript3D>()->onContactBegin(contact(m.sc().object(), m.sc().rb, 9));
+         m.sc().onContactBegin(contact(man, man.get<RigidBody>(), 9));
+     },
+     {"sfx_striker_hits_puck_1", "sfx_striker_hits_puck_1"}},
+    {"AManAndTheStrikerStrikeTheRim", "", {},
+     [](Match& m) {
+         Object& rim = *m.engine().findByTag(kRimTag);
+         Object& man = m.piece("White", 0);
+         man.get<KukriScript3D>()->onContactBegin(contact(rim, man.get<RigidBody>(), 9));
+         m.sc().onContactBegin(contact(rim, m.sc().rb, 9));
+     },
+     {"sfx_puck_hits_edge_1", "sfx_puck_hits_edge_1"}},
+    {"TheNextTurnIsAnnounced", "", {}, [](Match& m) { ASSERT_TRUE(m.endTurn()); }, {"sfx_your_turn_1"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Match, HeardEvents, ::testing::ValuesIn(kHeardEvents),
+                         [](const ::testing::TestParamInfo<HeardEvent>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Switching sound off while the clock ticks, then pausing: the ticking stops all the same.
 TEST(MatchSounds, StoppingTheClockAlwaysStops) {
