@@ -83,20 +83,31 @@ class Ads {
 
 enum class Kind { Banner, Dialogue, Interstitial };
 
-struct Row {
-    const char* name;
-    Priority priority;
-    AdAnswer google, fb;
-    Kind kind;
-    std::optional<AdNetworkId> shown;  // which network's ad ends up on screen
-    const char* line = nullptr;        // a line the request must log
-};
-
 constexpr auto G = AdNetworkId::Google;
 constexpr auto F = AdNetworkId::Audience;
 constexpr auto Fill = AdAnswer::Fill;
 constexpr auto Fail = AdAnswer::Fail;
 constexpr auto Off = AdAnswer::Off;
+// The placement ids the game's requests carry, as each network's console would list them.
+constexpr const char* GB = "irorov-house/banner";
+constexpr const char* GI = "irorov-house/interstitial";
+constexpr const char* FB = "irorov-house_banner";
+constexpr const char* FI = "irorov-house_interstitial";
+
+struct Row {
+    const char* name;
+    Priority priority = Priority::Google;
+    AdAnswer google = Fill, fb = Fill;
+    Kind kind = Kind::Banner;
+    std::optional<AdNetworkId> shown;  // which network's ad ends up on screen
+    const char* id = nullptr;          // the placement id of the ad shown
+    const char* line = nullptr;        // a line the request must log
+    int shows = 1;                     // interstitials: how often the game asks to show one
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class Fallback : public ::testing::TestWithParam<Row> {};
 
@@ -106,12 +117,17 @@ TEST_P(Fallback, PreferredNetworkFirstThenTheOtherOnce) {
     if (r.kind == Kind::Interstitial) {
         a.wait(3);  // both interstitials have answered
         a.h().clearLog();
-        a.ads().ShowInterstitialAds();
+        for (int i = 0; i < r.shows; ++i) a.ads().ShowInterstitialAds();
         auto top = a.server().topInterstitial();
         ASSERT_EQ(top != nullptr, r.shown.has_value());
         if (top) {
             EXPECT_EQ(top->network, *r.shown);
+            EXPECT_EQ(top->id, r.id);
         }
+        auto up = a.server().onScreen();
+        EXPECT_EQ(std::count_if(up.begin(), up.end(),
+                                [](auto& u) { return u->kind == AdUnit::Kind::Interstitial; }),
+                  r.shown ? 1 : 0);
         EXPECT_EQ(a.h().log().front(), std::string("priority = ") + AdsHandler::priorityName(r.priority));
     } else {
         a.wait(3);
@@ -128,6 +144,7 @@ TEST_P(Fallback, PreferredNetworkFirstThenTheOtherOnce) {
         if (r.shown) {
             EXPECT_EQ(shown[0], *r.shown);
             auto unit = a.server().onScreen()[0];
+            EXPECT_EQ(unit->id, r.id);
             Rect at = a.server().referenceRect(*unit);
             if (r.kind == Kind::Banner) {
                 EXPECT_GE(at.y, 1170.0f);  // in the strip kept free for it
@@ -156,70 +173,39 @@ TEST_P(Fallback, PreferredNetworkFirstThenTheOtherOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, Fallback,
-    ::testing::Values(
-        Row{"GoogleBanner", Priority::Google, Fill, Fill, Kind::Banner, G, "HandleOnAdLoadedBanner"},
-        Row{"GoogleBannerFailsToAudience", Priority::Google, Fail, Fill, Kind::Banner, F,
-            "fb Banner loaded."},
-        Row{"GoogleBannerBothFail",
-            Priority::Google,
-            Fail,
-            Fail,
-            Kind::Banner,
-            {},
-            "fb Banner failed to load with error: No fill"},
-        Row{"GoogleSilentNoFallback", Priority::Google, Off, Fill, Kind::Banner, {}},
-        Row{"FaceBookBanner", Priority::FaceBook, Fill, Fill, Kind::Banner, F, "fb Banner loaded."},
-        Row{"FaceBookBannerFailsToGoogle", Priority::FaceBook, Fill, Fail, Kind::Banner, G,
-            "HandleOnAdLoadedBanner"},
-        Row{"FaceBookBannerBothFail",
-            Priority::FaceBook,
-            Fail,
-            Fail,
-            Kind::Banner,
-            {},
-            "HandleOnAdFailedToLoadBanner"},
-        Row{"NoneBannerGoogleOnly", Priority::None, Fill, Fill, Kind::Banner, G},
-        Row{"NoneBannerNoFallback",
-            Priority::None,
-            Fail,
-            Fill,
-            Kind::Banner,
-            {},
-            "HandleOnAdFailedToLoadBanner"},
-        Row{"GoogleDialogue", Priority::Google, Fill, Fill, Kind::Dialogue, G, "True"},
-        Row{"GoogleDialogueFailsToAudience", Priority::Google, Fail, Fill, Kind::Dialogue, F,
-            "Dilog Banner loaded."},
-        Row{"GoogleDialogueBothFail", Priority::Google, Fail, Fail, Kind::Dialogue, {}},
-        Row{"FaceBookDialogue", Priority::FaceBook, Fill, Fill, Kind::Dialogue, F, "Dilog Banner loaded."},
-        Row{"FaceBookDialogueFailsToGoogle", Priority::FaceBook, Fill, Fail, Kind::Dialogue, G,
-            "HandleOnAdLoadedDilogBanner"},
-        Row{"FaceBookDialogueBothFail", Priority::FaceBook, Fail, Fail, Kind::Dialogue, {}},
-        Row{"NoneDialogueNoFallback", Priority::None, Fail, Fill, Kind::Dialogue, {}},
-        Row{"GoogleInterstitial", Priority::Google, Fill, Fill, Kind::Interstitial, G, "Load google ad"},
-        Row{"GoogleInterstitialFromAudience", Priority::Google, Fail, Fill, Kind::Interstitial, F,
-            "Load fb ad"},
-        Row{"GoogleInterstitialNoneReady",
-            Priority::Google,
-            Fail,
-            Fail,
-            Kind::Interstitial,
-            {},
-            "Load fb ad"},
-        Row{"FaceBookInterstitial", Priority::FaceBook, Fill, Fill, Kind::Interstitial, F,
-            "Load Facebook ad"},
-        Row{"FaceBookInterstitialFromGoogle", Priority::FaceBook, Fill, Fail, Kind::Interstitial, G,
-            "Load google ad"},
-        Row{"FaceBookInterstitialNoneReady",
-            Priority::FaceBook,
-            Fail,
-            Fail,
-            Kind::Interstitial,
-            {},
-            "Load google ad"},
-        Row{"NoneInterstitialFromAudience", Priority::None, Fail, Fill, Kind::Interstitial, F, "Load fb ad"}),
-    [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+// Each row names what differs from a Google-first banner that both networks fill.
+// clang-format off
+const Row kRows[] = {
+    {.name = "GoogleBanner", .shown = G, .id = GB, .line = "HandleOnAdLoadedBanner"},
+    {.name = "GoogleBannerFailsToAudience", .google = Fail, .shown = F, .id = FB, .line = "fb Banner loaded."},
+    {.name = "GoogleBannerBothFail", .google = Fail, .fb = Fail, .line = "fb Banner failed to load with error: No fill"},
+    {.name = "GoogleSilentNoFallback", .google = Off},
+    {.name = "FaceBookBanner", .priority = Priority::FaceBook, .shown = F, .id = FB, .line = "fb Banner loaded."},
+    {.name = "FaceBookBannerFailsToGoogle", .priority = Priority::FaceBook, .fb = Fail, .shown = G, .id = GB, .line = "HandleOnAdLoadedBanner"},
+    {.name = "FaceBookBannerBothFail", .priority = Priority::FaceBook, .google = Fail, .fb = Fail, .line = "HandleOnAdFailedToLoadBanner"},
+    {.name = "NoneBannerGoogleOnly", .priority = Priority::None, .shown = G, .id = GB},
+    {.name = "NoneBannerNoFallback", .priority = Priority::None, .google = Fail, .line = "HandleOnAdFailedToLoadBanner"},
+    {.name = "GoogleDialogue", .kind = Kind::Dialogue, .shown = G, .id = GB, .line = "True"},
+    {.name = "GoogleDialogueFailsToAudience", .google = Fail, .kind = Kind::Dialogue, .shown = F, .id = FB, .line = "Dilog Banner loaded."},
+    {.name = "GoogleDialogueBothFail", .google = Fail, .fb = Fail, .kind = Kind::Dialogue},
+    {.name = "FaceBookDialogue", .priority = Priority::FaceBook, .kind = Kind::Dialogue, .shown = F, .id = FB, .line = "Dilog Banner loaded."},
+    {.name = "FaceBookDialogueFailsToGoogle", .priority = Priority::FaceBook, .fb = Fail, .kind = Kind::Dialogue, .shown = G, .id = GB, .line = "HandleOnAdLoadedDilogBanner"},
+    {.name = "FaceBookDialogueBothFail", .priority = Priority::FaceBook, .google = Fail, .fb = Fail, .kind = Kind::Dialogue},
+    {.name = "NoneDialogueNoFallback", .priority = Priority::None, .google = Fail, .kind = Kind::Dialogue},
+    {.name = "GoogleInterstitial", .kind = Kind::Interstitial, .shown = G, .id = GI, .line = "Load google ad"},
+    {.name = "GoogleInterstitialFromAudience", .google = Fail, .kind = Kind::Interstitial, .shown = F, .id = FI, .line = "Load fb ad"},
+    {.name = "GoogleInterstitialNoneReady", .google = Fail, .fb = Fail, .kind = Kind::Interstitial, .line = "Load fb ad"},
+    {.name = "FaceBookInterstitial", .priority = Priority::FaceBook, .kind = Kind::Interstitial, .shown = F, .id = FI, .line = "Load Facebook ad"},
+    {.name = "FaceBookInterstitialFromGoogle", .priority = Priority::FaceBook, .fb = Fail, .kind = Kind::Interstitial, .shown = G, .id = GI, .line = "Load google ad"},
+    {.name = "FaceBookInterstitialNoneReady", .priority = Priority::FaceBook, .google = Fail, .fb = Fail, .kind = Kind::Interstitial, .line = "Load google ad"},
+    {.name = "NoneInterstitialFromAudience", .priority = Priority::None, .google = Fail, .kind = Kind::Interstitial, .shown = F, .id = FI, .line = "Load fb ad"},
+    // An Audience interstitial is shown once: the second show finds none loaded, and Google none.
+    {.name = "FaceBookInterstitialShownOnce", .priority = Priority::FaceBook, .google = Fail,
+     .kind = Kind::Interstitial, .shown = F, .id = FI, .line = "Load google ad", .shows = 2},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Rows, Fallback, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 // Opened and closed again before the banner came: when it comes it is taken down at once.
 TEST(DialogueBanner, ArrivingAfterTheDialogueClosedIsRemovedAtOnce) {
