@@ -12,15 +12,15 @@ using testing::Match;
 
 struct Outcome {
     const char* name;
-    const char* board;        // trays before the match
-    bool secondPlayerShoots;  // player 2 takes the shot under test
-    bool openCover;           // a cover attempt of the shooter is open before the shot
-    bool coverDone;           // the queen was covered before the shot
+    const char* board = "";           // trays before the match
+    bool secondPlayerShoots = false;  // player 2 takes the shot under test
+    bool openCover = false;           // a cover attempt of the shooter is open before the shot
+    bool coverDone = false;           // the queen was covered before the shot
     std::vector<std::string> pocketed;
-    bool foul;
-    bool sameShooterNext;
-    const char* queenAfter;    // "board", "off" (pocketed, attempt open), "covered"
-    int whiteTray, blackTray;  // tray counts after the resolution
+    bool foul = false;
+    bool sameShooterNext = false;
+    const char* queenAfter = "board";  // "board", "off" (pocketed, attempt open), "covered"
+    int whiteTray = 0, blackTray = 0;  // tray counts after the resolution
 };
 
 // Rows print by their name.
@@ -64,118 +64,33 @@ TEST_P(CountGame, ResolvesTheShot) {
         19u);
 }
 
+// Each row names what differs from a plain first shot by player 1 that pockets nothing.
+// clang-format off
 const Outcome kOutcomes[] = {
-    {"OwnManKeepsTheTurn", "", false, false, false, {"White"}, false, true, "board", 1, 0},
-    {"OpponentsManPasses", "", false, false, false, {"Black"}, false, false, "board", 0, 1},
-    {"NothingPasses", "", false, false, false, {}, false, false, "board", 0, 0},
-    {"QueenWithEmptyTrayGoesBack", "", false, false, false, {"Queen"}, false, false, "board", 0, 0},
-    {"QueenWithAManInTrayOpensTheCover",
-     "tray White 1",
-     false,
-     false,
-     false,
-     {"Queen"},
-     false,
-     true,
-     "off",
-     1,
-     0},
-    {"QueenAndOwnManTogetherOpenTheCover",
-     "",
-     false,
-     false,
-     false,
-     {"Queen", "White"},
-     false,
-     true,
-     "off",
-     1,
-     0},
-    {"CoverWithOwnMan", "tray White 1", false, true, false, {"White"}, false, true, "covered", 2, 0},
-    {"CoverMissedPutsTheQueenBack", "tray White 1", false, true, false, {}, false, false, "board", 1, 0},
-    {"CoverWithOpponentsManFails",
-     "tray White 1",
-     false,
-     true,
-     false,
-     {"Black"},
-     false,
-     false,
-     "board",
-     1,
-     1},
-    {"AfterTheCoverOwnManKeeps", "tray White 1", false, false, true, {"White"}, false, true, "covered", 3, 0},
-    {"AfterTheCoverNothingPasses", "tray White 1", false, false, true, {}, false, false, "covered", 2, 0},
-    {"FoulCostsPenaltyAndOnePerMan",
-     "tray White 2",
-     false,
-     false,
-     false,
-     {"Black"},
-     true,
-     false,
-     "board",
-     0,
-     1},
-    {"FoulWithEmptyTrayCostsNothing", "", false, false, false, {}, true, false, "board", 0, 0},
-    {"FoulKeepsAnOpenCover", "tray White 2", false, true, false, {}, true, true, "off", 1, 0},
-    {"PlayerTwoFoulsWithQueenAndWhite",
-     "tray Black 3",
-     true,
-     false,
-     false,
-     {"White", "Queen"},
-     true,
-     false,
-     "board",
-     1,
-     1},
-    {"NinthManWhileQueenOnBoardBringsTwoBack",
-     "tray White 8",
-     false,
-     false,
-     false,
-     {"White"},
-     false,
-     true,
-     "board",
-     7,
-     0},
+    {.name = "OwnManKeepsTheTurn", .pocketed = {"White"}, .sameShooterNext = true, .whiteTray = 1},
+    {.name = "OpponentsManPasses", .pocketed = {"Black"}, .blackTray = 1},
+    {.name = "NothingPasses"},
+    {.name = "QueenWithEmptyTrayGoesBack", .pocketed = {"Queen"}},
+    {.name = "QueenWithAManInTrayOpensTheCover", .board = "tray White 1", .pocketed = {"Queen"}, .sameShooterNext = true, .queenAfter = "off", .whiteTray = 1},
+    {.name = "QueenAndOwnManTogetherOpenTheCover", .pocketed = {"Queen", "White"}, .sameShooterNext = true, .queenAfter = "off", .whiteTray = 1},
+    {.name = "CoverWithOwnMan", .board = "tray White 1", .openCover = true, .pocketed = {"White"}, .sameShooterNext = true, .queenAfter = "covered", .whiteTray = 2},
+    {.name = "CoverMissedPutsTheQueenBack", .board = "tray White 1", .openCover = true, .whiteTray = 1},
+    {.name = "CoverWithOpponentsManFails", .board = "tray White 1", .openCover = true, .pocketed = {"Black"}, .whiteTray = 1, .blackTray = 1},
+    {.name = "AfterTheCoverOwnManKeeps", .board = "tray White 1", .coverDone = true, .pocketed = {"White"}, .sameShooterNext = true, .queenAfter = "covered", .whiteTray = 3},
+    {.name = "AfterTheCoverNothingPasses", .board = "tray White 1", .coverDone = true, .queenAfter = "covered", .whiteTray = 2},
+    {.name = "FoulCostsPenaltyAndOnePerMan", .board = "tray White 2", .pocketed = {"Black"}, .foul = true, .blackTray = 1},
+    {.name = "FoulWithEmptyTrayCostsNothing", .foul = true},
+    {.name = "FoulKeepsAnOpenCover", .board = "tray White 2", .openCover = true, .foul = true, .sameShooterNext = true, .queenAfter = "off", .whiteTray = 1},
+    {.name = "PlayerTwoFoulsWithQueenAndWhite", .board = "tray Black 3", .secondPlayerShoots = true, .pocketed = {"White", "Queen"}, .foul = true, .whiteTray = 1, .blackTray = 1},
+    {.name = "NinthManWhileQueenOnBoardBringsTwoBack", .board = "tray White 8", .pocketed = {"White"}, .sameShooterNext = true, .whiteTray = 7},
     // The early clearance starts at the ninth man, not before.
-    {"EighthManWhileQueenOnBoardStays",
-     "tray White 7",
-     false,
-     false,
-     false,
-     {"White"},
-     false,
-     true,
-     "board",
-     8,
-     0},
-    {"NinthBlackWhileQueenOnBoardBringsTwoBack",
-     "tray Black 8",
-     true,
-     false,
-     false,
-     {"Black"},
-     false,
-     true,
-     "board",
-     0,
-     7},
-    {"EighthBlackWhileQueenOnBoardStays",
-     "tray Black 7",
-     true,
-     false,
-     false,
-     {"Black"},
-     false,
-     true,
-     "board",
-     0,
-     8},
+    {.name = "EighthManWhileQueenOnBoardStays", .board = "tray White 7", .pocketed = {"White"}, .sameShooterNext = true, .whiteTray = 8},
+    {.name = "NinthBlackWhileQueenOnBoardBringsTwoBack", .board = "tray Black 8", .secondPlayerShoots = true, .pocketed = {"Black"}, .sameShooterNext = true, .blackTray = 7},
+    {.name = "EighthBlackWhileQueenOnBoardStays", .board = "tray Black 7", .secondPlayerShoots = true, .pocketed = {"Black"}, .sameShooterNext = true, .blackTray = 8},
+    // A foul spoils the cover: the man and the penalty go back, the attempt stays open.
+    {.name = "CoverWithOwnManAndAFoulKeepsTheAttemptOpen", .board = "tray White 2", .openCover = true, .pocketed = {"White"}, .foul = true, .sameShooterNext = true, .queenAfter = "off", .whiteTray = 1},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Rows, CountGame, ::testing::ValuesIn(kOutcomes),
                          [](const ::testing::TestParamInfo<Outcome>& i) {
