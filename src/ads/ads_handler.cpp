@@ -213,9 +213,13 @@ void AdsHandler::onImmediateGui() {
     Gui::Style saved = Gui::boxStyle;
     Gui::boxStyle.background = redTexture_;
     float k = Screen::dpi() / 160;
-    if (isLoadDilogBanner)
+    // A frame is drawn only round a banner on screen: a red box with nothing inside fills the strip.
+    auto showing = [](const std::shared_ptr<audience_ads::AdView>& v) {
+        return v && v->unit().state == AdUnit::State::Showing;
+    };
+    if (isLoadDilogBanner && fb_AdHendler && showing(fb_AdHendler->adViewDilogue))
         Gui::box({(float(x) - 1) * k, (float(y) - 1) * k, (float(w) + 2) * k, (float(h) + 2) * k}, "");
-    if (isLoadBaner) {
+    if (isLoadBaner && fb_AdHendler && showing(fb_AdHendler->adView)) {
         float W = audience_ads::screenWidth();
         Gui::box({float(screenWidth() / 2) - (W * 0.5f + 1) * k, float(screenHeight()) - 51 * k, (W + 2) * k,
                   52 * k},

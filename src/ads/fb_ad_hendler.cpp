@@ -24,13 +24,24 @@ _fb_AdHendler::~_fb_AdHendler() = default;
 void _fb_AdHendler::LoadBanner(Object& owner) {
     adView = std::make_shared<audience_ads::AdView>(Bannerid, audience_ads::AdSize::Banner50);
     adView->registerWith(owner);
-    adView->onLoaded = guarded([this] {
+    const audience_ads::AdView* view = adView.get();
+    // A banner answering after its screen was left is logged and taken down: it never shows (nor
+    // its red frame) on a screen that did not ask for it, and its failure goes to no other network.
+    adView->onLoaded = guarded([this, view] {
+        if (retired(view)) {
+            Log::line("fb Banner loaded.");
+            return takeDown(view);
+        }
         isBannerLoad = true;
         Log::line("fb Banner loaded.");
         if (adView) adView->show(audience_ads::AdPosition::Bottom);
         if (AdsHandler* m = AdsHandler::Instance) m->isLoadBaner = true;
     });
-    adView->onFailed = guarded([this](const std::string& error) {
+    adView->onFailed = guarded([this, view](const std::string& error) {
+        if (retired(view)) {
+            Log::line("fb Banner failed to load with error: " + error);
+            return takeDown(view);
+        }
         isBannerLoad = false;
         AdsHandler* m = AdsHandler::Instance;
         if (m) m->isLoadBaner = false;
@@ -91,11 +102,33 @@ bool _fb_AdHendler::ShowInterstitial() {
     return true;
 }
 
+bool _fb_AdHendler::retired(const audience_ads::AdView* view) const {
+    for (auto& v : retired_)
+        if (v.get() == view) return true;
+    return false;
+}
+
+void _fb_AdHendler::takeDown(const audience_ads::AdView* view) {
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        if (it->get() != view) continue;
+        if ((*it)->unit().state != AdUnit::State::Destroyed) (*it)->dispose();
+        retired_.erase(it);
+        return;
+    }
+}
+
 void _fb_AdHendler::DestoryBannerAds() {
-    if (!isBannerLoad) return;
+    if (!isBannerLoad) {
+        // Still loading: it is taken down when it answers.
+        if (adView) retired_.push_back(std::move(adView));
+        adView.reset();
+        return;
+    }
     isBannerLoad = false;
     if (AdsHandler* m = AdsHandler::Instance) m->isLoadBaner = false;
+    // Forgotten once disposed: a later removal must not dispose it again.
     if (adView) adView->dispose();
+    adView.reset();
 }
 
 void _fb_AdHendler::DestoryDilogueBannerAds() {
@@ -107,6 +140,7 @@ void _fb_AdHendler::DestoryDilogueBannerAds() {
     } catch (const std::exception&) {
         // Already gone; nothing is left to take down.
     }
+    adViewDilogue.reset();
 }
 
 void _fb_AdHendler::DestoryIntertitialAds() {
@@ -118,6 +152,9 @@ void _fb_AdHendler::DestoryIntertitialAds() {
 
 void _fb_AdHendler::teardown() {
     DestoryBannerAds();
+    for (auto& v : retired_)
+        if (v->unit().state != AdUnit::State::Destroyed) v->dispose();
+    retired_.clear();
     DestoryDilogueBannerAds();
     DestoryIntertitialAds();
 }

@@ -4,6 +4,7 @@
 // Audience Network is the preferred network.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/adsdk/audience_ads.h"
 
@@ -42,6 +43,10 @@ class _fb_AdHendler {
     // Events may outlive the adapter; they then find it gone.
     template <class F>
     auto guarded(F f);
+    // Bottom banners the screen no longer wants, still loading: each is taken down when it answers.
+    std::vector<std::shared_ptr<audience_ads::AdView>> retired_;
+    bool retired(const audience_ads::AdView* view) const;
+    void takeDown(const audience_ads::AdView* view);
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

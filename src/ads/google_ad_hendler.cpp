@@ -26,8 +26,19 @@ _google_AdHendler::~_google_AdHendler() = default;
 void _google_AdHendler::RequestBanner() {
     bannerView = std::make_shared<google_ads::BannerView>(
         adUnitIdBanner, google_ads::AdSize::standardBanner(), google_ads::AdPosition::Bottom);
-    bannerView->onAdLoaded = guarded([this] { HandleOnAdLoadedBanner(); });
-    bannerView->onAdFailedToLoad = guarded([this](const std::string& e) { HandleOnAdFailedToLoadBanner(e); });
+    const google_ads::BannerView* view = bannerView.get();
+    // A banner answering after its screen was left is logged and taken down: it never shows on
+    // a screen that did not ask for it, and its failure is not sent to the other network.
+    bannerView->onAdLoaded = guarded([this, view] {
+        if (!retired(view)) return HandleOnAdLoadedBanner();
+        Log::line("HandleOnAdLoadedBanner");
+        takeDown(view);
+    });
+    bannerView->onAdFailedToLoad = guarded([this, view](const std::string& e) {
+        if (!retired(view)) return HandleOnAdFailedToLoadBanner(e);
+        Log::line("HandleOnAdFailedToLoadBanner");
+        takeDown(view);
+    });
     bannerView->onAdClosed = guarded([this] { HandleOnAdCloseBanner(); });
     google_ads::AdRequest request;
     bannerView->loadAd(request);
@@ -58,16 +69,41 @@ bool _google_AdHendler::showInterstitial() {
     return true;
 }
 
+void _google_AdHendler::retire(std::shared_ptr<google_ads::BannerView> view) {
+    if (view) retired_.push_back(std::move(view));
+}
+
+bool _google_AdHendler::retired(const google_ads::BannerView* view) const {
+    for (auto& v : retired_)
+        if (v.get() == view) return true;
+    return false;
+}
+
+void _google_AdHendler::takeDown(const google_ads::BannerView* view) {
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        if (it->get() != view) continue;
+        (*it)->destroy();
+        retired_.erase(it);
+        return;
+    }
+}
+
 void _google_AdHendler::DestoryBannerAds() {
-    if (!isBannerLoad) return;
+    if (!isBannerLoad) {
+        // Still loading: it is taken down when it answers.
+        retire(std::move(bannerView));
+        return;
+    }
     isBannerLoad = false;
     if (bannerView) bannerView->destroy();
+    bannerView.reset();
 }
 
 void _google_AdHendler::DestoryDilogueBannerAds() {
     if (!isDilogBannerLoad) return;
     isDilogBannerLoad = false;
     if (bannerViewDilogue) bannerViewDilogue->destroy();
+    bannerViewDilogue.reset();
 }
 
 void _google_AdHendler::DestoryIntertitialAds() {
@@ -76,6 +112,8 @@ void _google_AdHendler::DestoryIntertitialAds() {
 
 void _google_AdHendler::teardown() {
     DestoryBannerAds();
+    for (auto& v : retired_) v->destroy();
+    retired_.clear();
     DestoryDilogueBannerAds();
     if (interstitial) interstitial->destroy();
 }

@@ -56,6 +56,11 @@ class Shipped {
         in.push({InputKind::Release, w});
         h_->frames(2);
     }
+    void closeInterstitial() {
+        if (!server().topInterstitial()) return;
+        Rect b = server().closeButton();
+        clickWindow({b.x + b.w / 2, b.y + b.h / 2});
+    }
     void click(const std::string& name) {
         Object* o = engine().find(name);
         ASSERT_NE(o, nullptr) << name;
@@ -177,6 +182,83 @@ TEST(ShippedAds, EveryHouseBannersWordsStayInsideItsFrame) {
         ASSERT_FALSE(words.empty());
         EXPECT_LE(words.x1, r.x + r.w - r.h * 0.1f) << words;
     }
+}
+
+AdServerSettings adsFrom(std::initializer_list<const char*> values) {
+    AdServerSettings ads;
+    std::string err;
+    for (const char* v : values) EXPECT_TRUE(ads.apply(v, err)) << err;
+    return ads;
+}
+
+// Whether the pixel at the middle of the bottom strip is the frame's plain red.
+bool stripIsRed(Engine& e) {
+    testing::Picture pic = testing::capture(e);
+    Vec2 w = Screen::referenceToWindow({360, 1255});
+    uint32_t px = pic.px[size_t(int(w.y)) * size_t(pic.w) + size_t(int(w.x))];
+    return (px & 0xffffffu) == 0xff0000u || (px & 0xffffffu) == 0x0000ffu;
+}
+
+// A banner that answers after its screen was left never shows on the next one (nor the
+// Audience Network's red frame round an empty strip), and is still logged; the next screen's
+// own banner comes in its place.
+TEST(ShippedAds, ABannerAnsweringAfterItsScreenWasLeftNeverShows) {
+    struct Case {
+        const char* name;
+        AdServerSettings ads;
+        const char* loggedLine;
+    };
+    const Case cases[] = {
+        {"audience", adsFrom({"first=fb", "fb=slow"}), "fb Banner loaded."},
+        {"google", adsFrom({"google=slow"}), "HandleOnAdLoadedBanner"},
+        {"google falls back", adsFrom({"google=fail", "fb=slow"}), "fb Banner loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shipped s("home_screen", c.ads);
+        AdsHandler& ads = *AdsHandler::Instance;
+        s.h().seconds(1);
+        s.click("Info");  // the rules ask for no banner
+        s.h().seconds(1);
+        ASSERT_EQ(s.engine().activeScene(), "info_screen");
+        s.h().seconds(6);
+        s.closeInterstitial();  // the launch one, at 4 s
+        s.h().seconds(5);       // the home screen's banner answers now
+        EXPECT_TRUE(s.h().logged(c.loggedLine));
+        for (auto& b : s.banners()) ADD_FAILURE() << "a banner from " << b->shownAt << " s";
+        EXPECT_FALSE(ads.isLoadBaner);
+        EXPECT_FALSE(stripIsRed(s.engine()));
+        // Back home: a banner of its own, and one only, framed when it is the Audience Network's.
+        s.engine().system<Input>()->push({InputKind::Back, {}});
+        s.h().seconds(14);
+        ASSERT_EQ(s.engine().activeScene(), "home_screen");
+        ASSERT_EQ(s.banners().size(), 1u);
+        EXPECT_EQ(ads.isLoadBaner, s.banners()[0]->network == AdNetworkId::Audience);
+        EXPECT_FALSE(stripIsRed(s.engine()));
+    }
+}
+
+// A removed banner is forgotten: a late answer of an older request cannot make the next removal
+// dispose it again, which threw out of the match's banner refresh and left it without a banner.
+TEST(ShippedAds, ARemovedBannerIsForgottenAndTheRefreshGoesOn) {
+    Shipped s("home_screen", adsFrom({"first=fb", "fb=slow"}));
+    AdsHandler& ads = *AdsHandler::Instance;
+    s.h().seconds(1);
+    s.click("Setting");  // home's banner still loading; settings asks for its own
+    s.h().seconds(6);
+    s.closeInterstitial();
+    s.h().seconds(5);  // home's answers: not shown
+    EXPECT_TRUE(s.banners().empty());
+    EXPECT_FALSE(stripIsRed(s.engine()));
+    EXPECT_FALSE(ads.fb_AdHendler->isBannerLoad);
+    s.h().seconds(4);  // the settings banner
+    ASSERT_EQ(s.banners().size(), 1u);
+    EXPECT_TRUE(ads.isLoadBaner);
+    ads.DestoryBannerAds();
+    EXPECT_EQ(ads.fb_AdHendler->adView, nullptr);
+    EXPECT_NO_THROW(ads.DestoryBannerAds());
+    EXPECT_TRUE(s.banners().empty());
+    EXPECT_FALSE(stripIsRed(s.engine()));
 }
 
 }  // namespace
