@@ -258,6 +258,8 @@ TEST(ShotScore, RanksOwnMenCoversAndFoulsAsAPlayerWould) {
         {"nothing", outcome({}, false), trayed, "a missed cover", outcome({}, false), cover},
         {"the last man after the cover", outcome({&black}, false), last, "an own man",
          outcome({&black}, false), covered},
+        {"the winning last man", outcome({&black}, false), last, "a cover with two men",
+         outcome({&black, &black2}, false), cover},
         {"any shot", outcome({}, false), open, "no shot at all", ShotOutcome{}, open},
     };
     for (const Row& r : rows) {
@@ -269,6 +271,30 @@ TEST(ShotScore, RanksOwnMenCoversAndFoulsAsAPlayerWould) {
     lip.pieces.push_back({&black, {}, {4.3f, 0.05f, 4.3f}, false});
     middle.pieces.push_back({&black, {}, {0, 0.05f, 0}, false});
     EXPECT_GT(scoreOutcome(lip, open), scoreOutcome(middle, open));
+}
+
+// Easy turns each found shot by up to 10 degrees and pulls it at 0.8 to 1.6 of the 2 units: over
+// many draws its widest turns come near the bound and never pass it.
+TEST(RobotLevels, EasysAimSpreadReachesItsBoundAndStaysWithinIt) {
+    Match m("robot");
+    RobotManager& r = *RobotManager::Instance;
+    RobotManager::SelectedStrikerPosition found;
+    found.strikerPos = {0, 0, 3.4f};
+    found.forcePos = {0, 1, 5.4f};  // a full pull straight down the board
+    r.selectedStrikerPositionList.assign(2000, found);
+    r.selectedStrikerPositionListExtra.clear();
+    r.easyChoice();
+    float widest = 0, least = 9, most = 0;
+    for (const auto& s : r.selectedStrikerPositionList) {
+        float x = s.strikerPos.x - s.forcePos.x, z = s.strikerPos.z - s.forcePos.z;
+        widest = std::max(widest, std::abs(std::atan2(x, -z)) * kRad2Deg);
+        least = std::min(least, std::hypot(x, z));
+        most = std::max(most, std::hypot(x, z));
+    }
+    EXPECT_GT(widest, 9.5f);
+    EXPECT_LE(widest, 10.001f);
+    EXPECT_NEAR(least, 0.8f, 0.01f);
+    EXPECT_NEAR(most, 1.6f, 0.01f);
 }
 
 // In the score game every man is the shooter's: the coach ranks as its rules do, from the bottom.
