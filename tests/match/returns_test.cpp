@@ -81,6 +81,24 @@ INSTANTIATE_TEST_SUITE_P(Spots, Returns, ::testing::ValuesIn(kCases),
 
 // With every spot taken, each return goes to the free point nearest the centre and lands on no
 // piece, not even on the one returned just before it.
+// A returned man glides to its spot at 35 units a second, at any frame time.
+TEST(Returns, GlideAtThirtyFiveUnitsASecond) {
+    for (double dt : {1.0 / 60, 1.0 / 30}) {
+        SCOPED_TRACE(dt);
+        Match m("count", clearCentre("3.0 -3.6"));
+        m.headless().frames(2);
+        m.pocketStriker();  // the foul's penalty: one of the three white men comes back
+        m.sc().timeplay = 0.0001f;
+        while (returning(m).empty() && m.engine().time().time < 30) m.headless().frames(1, dt);
+        ASSERT_EQ(returning(m).size(), 1u);
+        Object& man = *returning(m)[0];
+        Vec3 from = man.position();
+        m.headless().frames(1, dt);
+        ASSERT_FALSE(man.get<KukriScript3D>()->isSet);  // still on its way
+        EXPECT_NEAR(Vec3::distance(from, man.position()), 35 * dt, 1e-4);
+    }
+}
+
 TEST(Returns, WithNoSpotFreeTheNearestFreePointToTheCentre) {
     Match m("count", "tray White 3");
     m.headless().frames(2);

@@ -2,11 +2,14 @@
 // sits, what it shows, and that nothing covers what the player needs to see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "match/kukri_script_3d.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "scenes/board_feel.h"
+#include "scenes/game.h"
 #include "scenes/match_layout.h"
 #include "striker/striker_anim.h"
 #include "support/match_fixture.h"
@@ -181,6 +184,36 @@ TEST(MatchHud, PocketedStrikerStaysHiddenUntilPrepared) {
     EXPECT_FALSE(r.visible);
     ASSERT_TRUE(m.endTurn());
     EXPECT_TRUE(r.visible);
+}
+
+// The start hint shows for the match's first two seconds; the bottom banner is asked for again 1 s
+// after the match starts, then every 40 s.
+TEST(MatchHud, TheStartHintAndTheBannerRefreshKeepTheirTimes) {
+    testing::Headless h;
+    TemporaryGameVars::resetForTests();
+    Global::clear();
+    std::string error;
+    ASSERT_TRUE(setupGame(h.engine(), GameSetup{"count", "", "", true}, error)) << error;
+    h.engine().loadSceneNow("Play_screen");
+    const double start = h.engine().time().time;
+    Object* hint = GameManager3D::instance->HintPlayer1;
+    ASSERT_TRUE(hint);
+    auto refreshes = [&] {
+        auto l = h.log();
+        return std::count(l.begin(), l.end(), "Load Banner ......................................");
+    };
+    struct At {
+        double seconds;
+        bool hint;
+        long refreshes;
+    };
+    for (At at : {At{0.95, true, 0}, At{1.05, true, 1}, At{1.95, true, 1}, At{2.05, false, 1},
+                  At{40.95, false, 1}, At{41.05, false, 2}, At{81.05, false, 3}}) {
+        SCOPED_TRACE(at.seconds);
+        while (h.engine().time().time - start < at.seconds) h.frames(1);
+        EXPECT_EQ(hint->activeFlag(), at.hint);
+        EXPECT_EQ(refreshes(), at.refreshes);
+    }
 }
 
 }  // namespace
