@@ -57,6 +57,9 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
     EXPECT_EQ(o->ads.google, AdAnswer::Fail);
     EXPECT_EQ(o->ads.audience, AdAnswer::Slow);
     EXPECT_EQ(o->ads.first, "fb");
+    o = parseCommandLine({"--seconds", "0"}, err);  // stops before the first frame
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->seconds, 0);
     struct Bad {
         std::vector<std::string> args;
         const char* message;
@@ -64,6 +67,8 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--frobnicate"}, "unknown option: --frobnicate"},
         {{"--seconds"}, "--seconds needs a number of seconds"},
         {{"--seconds", "soon"}, "--seconds: not a number of seconds: soon"},
+        {{"--seconds", "inf"}, "--seconds: not a number of seconds: inf"},
+        {{"--seconds", "nan"}, "--seconds: not a number of seconds: nan"},
         {{"--mode", "solo"}, "--mode: expected count, score or robot, got solo"},
         {{"--screenshot", "1"}, "--screenshot needs a file name after the time"},
         {{"--seed", "-3"}, "--seed: not a whole number: -3"},
@@ -82,6 +87,7 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
 
 TEST(Program, BadArgumentsAndFilesExitWithTwoAndSayWhere) {
     EXPECT_EQ(run("--help").code, 0);
+    EXPECT_EQ(run("--headless --seconds 0").code, 0);
     Outcome r = run("--bogus");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("unknown option: --bogus"), std::string::npos);

@@ -21,7 +21,8 @@ TEST(Random, NeighbouringSeedsShareNoDraws) {
     for (uint64_t s : {0ull, 1ull, 2ull, 41ull, 1000ull, 0xFFFFFFFFull, ~0ull - 1}) {
         std::vector<uint64_t> a = draws(s, 1000);
         std::unordered_set<uint64_t> seen(a.begin(), a.end());
-        for (uint64_t d : draws(s + 1, 1000)) ASSERT_FALSE(seen.count(d)) << "seeds " << s << " and " << s + 1;
+        for (uint64_t d : draws(s + 1, 1000))
+            ASSERT_FALSE(seen.count(d)) << "seeds " << s << " and " << s + 1;
     }
 }
 
