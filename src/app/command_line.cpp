@@ -1,9 +1,6 @@
 #include "app/command_line.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
+#include "platform/core/number_text.h"
 #include "robot/robot_level.h"
 
 namespace irorov {
@@ -54,11 +51,9 @@ bool isOption(const std::string& s) {
     return (s.size() > 2 && s.compare(0, 2, "--") == 0) || s == "-h";
 }
 
+// Times and durations: never negative, so no sign either.
 bool toNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
+    return parseDecimal(s, out, false);
 }
 }  // namespace
 
@@ -119,7 +114,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             double s;
             if (!v) return std::nullopt;
             if (!toNumber(*v, s) || s < 0)
-                return error = "--seconds: not a number of seconds: " + *v, std::nullopt;
+                return error = "--seconds: not a number of seconds: '" + *v + "'", std::nullopt;
             o.seconds = s;
         } else if (a == "--scene") {
             auto v = value("a scene name");
@@ -161,20 +156,19 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!f) return std::nullopt;
             double s;
             if (!toNumber(*t, s) || s < 0)
-                return error = "--screenshot: not a time in seconds: " + *t, std::nullopt;
+                return error = "--screenshot: not a time in seconds: '" + *t + "'", std::nullopt;
             if (f->empty()) return error = "--screenshot: empty file name", std::nullopt;
             o.screenshotTime = s;
             o.screenshotFile = *f;
         } else if (a == "--seed") {
             auto v = value("a number");
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || (*v)[0] == '-')
-                return error = "--seed: not a whole number: " + *v, std::nullopt;
-            if (errno == ERANGE)
-                return error = "--seed: larger than 18446744073709551615: " + *v, std::nullopt;
+            uint64_t n = 0;
+            bool tooLarge = false;
+            if (!parseWholeNumber(*v, n, &tooLarge))
+                return error = tooLarge ? "--seed: larger than 18446744073709551615: " + *v
+                                        : "--seed: not a whole number: '" + *v + "'",
+                       std::nullopt;
             o.seed = n;
         } else if (a == "--ads") {
             auto v = value("fill, fail, slow or off");

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/run_files.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -37,27 +38,6 @@ std::string findAssets() {
     return IROROV_ASSET_DIR;  // the source tree, for the build folder
 }
 
-// Before anything runs: no output may overwrite an input, and every output must be writable, so
-// that a run never ends with its result thrown away.
-bool checkFiles(const Options& o, std::string& error) {
-    const std::pair<const char*, const std::string*> inputs[] = {{"--input", &o.inputFile},
-                                                                 {"--board", &o.boardFile}};
-    const std::pair<const char*, const std::string*> outputs[] = {{"--record", &o.recordFile},
-                                                                  {"--log", &o.logFile},
-                                                                  {"--dump-state", &o.dumpStateFile},
-                                                                  {"--shot-states", &o.shotStatesFile},
-                                                                  {"--screenshot", &o.screenshotFile}};
-    for (auto& [in, inFile] : inputs)
-        for (auto& [out, outFile] : outputs)
-            if (!inFile->empty() && !outFile->empty() && *outFile != "-" && sameFile(*inFile, *outFile)) {
-                error = *outFile + ": " + in + " and " + out + " name the same file";
-                return false;
-            }
-    for (const std::string* f : {&o.dumpStateFile, &o.screenshotFile})
-        if (!f->empty() && !checkWritable(*f, error)) return false;
-    return true;
-}
-
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kMaxDesktopFrame = 1.0 / 20.0;
 
@@ -79,7 +59,7 @@ int runProgram(const std::vector<std::string>& args) {
         std::printf("irorov %s\n", version());
         return 0;
     }
-    if (!checkFiles(o, error)) {
+    if (!checkRunFiles(o, error)) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;
     }
@@ -88,17 +68,13 @@ int runProgram(const std::vector<std::string>& args) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;
     }
-    if (!o.logFile.empty()) {
-        if (!Log::open(o.logFile)) {
-            std::fprintf(stderr, "irorov: cannot write the log file %s\n", o.logFile.c_str());
-            return 2;
-        }
-    } else if (o.verbose) {
-        Log::setTarget(Log::Target::StandardError);
-    } else if (o.headless || !Log::openStateFile()) {
-        // A quiet terminal: the window keeps its log in the state folder, headless runs none.
-        Log::setTarget(Log::Target::None);
-    }
+    // Lines of the start-up wait for the log, which is made only once the run is accepted.
+    Log::setTarget(Log::Target::Held);
+    auto refuse = [&](int code, const std::string& why) {
+        Log::setTarget(o.verbose ? Log::Target::StandardError : Log::Target::None);
+        std::fprintf(stderr, "irorov: %s\n", why.c_str());
+        return code;
+    };
     Random::seed(o.seed);
     Assets::setRoot(findAssets());
 
@@ -108,36 +84,34 @@ int runProgram(const std::vector<std::string>& args) {
     po.mute = o.mute;
     po.fullscreen = o.fullscreen;
     po.ads = o.ads;
-    if (!installPlatform(*engine, po, error)) {
-        std::fprintf(stderr, "irorov: cannot open the window: %s\n(try --headless)\n", error.c_str());
-        return 1;
-    }
+    if (!installPlatform(*engine, po, error))
+        return refuse(1, "cannot open the window: " + error + "\n(try --headless)");
     GameSetup gs{o.mode, o.boardFile, o.dumpStateFile, o.mute};
     gs.shotStatesFile = o.shotStatesFile;
     gs.robotsBoth = o.robotsBoth;
-    if (!setupGame(*engine, gs, error)) {
-        std::fprintf(stderr, "irorov: %s\n", error.c_str());
-        return 2;
-    }
+    if (!setupGame(*engine, gs, error)) return refuse(2, error);
     if (o.robotLevels) {
         RobotLevels::player1 = o.robotLevels->first;
         RobotLevels::player2 = o.robotLevels->second;
     }
     std::string first = o.scene.empty() ? startScene(*engine) : o.scene;
-    if (!engine->hasScene(first)) {
-        std::fprintf(stderr, "irorov: unknown scene: %s\n", first.c_str());
-        return 2;
-    }
+    if (!engine->hasScene(first)) return refuse(2, "unknown scene: " + first);
 
+    // Everything is accepted: only now are the outputs created.
+    if (!o.logFile.empty()) {
+        if (!Log::open(o.logFile)) return refuse(2, "cannot write the log file " + o.logFile);
+    } else if (o.verbose) {
+        Log::setTarget(Log::Target::StandardError);
+    } else if (o.headless || !Log::openStateFile()) {
+        // A quiet terminal: the window keeps its log in the state folder, headless runs none.
+        Log::setTarget(Log::Target::None);
+    }
     Input& input = *engine->system<Input>();
     InputRecorder recorder;
-    if (!o.recordFile.empty()) {
-        if (!recorder.open(o.recordFile, error)) {
-            std::fprintf(stderr, "irorov: %s\n", error.c_str());
-            return 2;
-        }
-        recorder.attach(input);
-    }
+    if (!openGameOutputs(*engine, gs, error) ||
+        (!o.recordFile.empty() && !recorder.open(o.recordFile, error)))
+        return refuse(2, error);
+    if (!o.recordFile.empty()) recorder.attach(input);
     if (!o.inputFile.empty()) script.attach(input);
     auto& render = *engine->system<RenderSystem>();
     if (!o.screenshotFile.empty()) render.captureAt(o.screenshotTime, o.screenshotFile);

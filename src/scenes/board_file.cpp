@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "match/match_rules.h"
+#include "platform/core/number_text.h"
 #include "platform/core/text_file.h"
 #include "scenes/board_feel.h"
 #include "scenes/match_builders.h"
@@ -28,12 +30,12 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
         items.clear();
         return false;
     };
-    auto number = [](const std::string& s, double& out) {
-        char* end = nullptr;
-        out = std::strtod(s.c_str(), &end);
-        return !s.empty() && *end == '\0' && std::isfinite(out);
-    };
-    const float limit = board_feel::kBoardHalf - board_feel::kManRadius;
+    // The limit as the message writes it, in hundredths, and compared as the file's own decimals
+    // are read: in float, 5 - 0.21 lies just below 4.79, which refused "4.79" itself.
+    char limitText[16];
+    std::snprintf(limitText, sizeof limitText, "%.2f",
+                  std::floor(double(board_feel::kBoardHalf - board_feel::kManRadius) * 100 + 1e-3) / 100);
+    const double limit = std::strtod(limitText, nullptr);
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.find('\0') != std::string::npos) return fail("NUL byte in the line");
@@ -47,10 +49,11 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
         if (w[0] == kWhiteName || w[0] == kBlackName || w[0] == kQueenName) {
             if (w.size() != 3) return fail(w[0] + " takes X and Z");
             double x, z;
-            if (!number(w[1], x) || !number(w[2], z)) return fail("bad position '" + w[1] + " " + w[2] + "'");
+            if (!parseDecimal(w[1], x) || !parseDecimal(w[2], z))
+                return fail("bad position '" + w[1] + " " + w[2] + "'");
             if (std::fabs(x) > limit || std::fabs(z) > limit)
                 return fail("position outside the board's playing surface (|x| and |z| at most " +
-                            std::to_string(limit).substr(0, 4) + ")");
+                            std::string(limitText) + ")");
             int i = w[0] == kWhiteName ? 0 : w[0] == kBlackName ? 1 : 2;
             int max = i == 2 ? 1 : rules::kMenPerColour;
             if (++placed[i] > max)
@@ -65,9 +68,9 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
             if (w.size() != at + 2 || (w[at] != kWhiteName && w[at] != kBlackName))
                 return fail("expected 'tray White N', 'tray Black N' or 'tray Player1 White N'");
             item.name = w[at];
-            double n;
+            uint64_t n;
             // At most the nine men of a colour, checked before it becomes an int.
-            if (!number(w[at + 1], n) || n < 0 || n > rules::kMenPerColour || n != std::floor(n))
+            if (!parseWholeNumber(w[at + 1], n) || n > uint64_t(rules::kMenPerColour))
                 return fail("bad count '" + w[at + 1] + "' (0 to " + std::to_string(rules::kMenPerColour) +
                             ")");
             item.kind = BoardItem::Tray;

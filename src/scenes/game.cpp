@@ -26,7 +26,6 @@ class SceneHistory : public EngineSystem {
 bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     auto match = std::make_shared<MatchOptions>();
     if (!setup.boardFile.empty() && !match->board.load(setup.boardFile, error)) return false;
-    if (!setup.shotStatesFile.empty() && !openShotStates(engine, setup.shotStatesFile, error)) return false;
     TemporaryGameVars::initialise();
     if (setup.mute) TemporaryGameVars::isSoundPlay = false;
     if (!setup.mode.empty()) {
@@ -75,6 +74,10 @@ std::string gameStateJson(Engine& engine) {
 
 std::string startScene(Engine& engine) {
     return engine.sceneName(0);
+}
+
+bool openGameOutputs(Engine& engine, const GameSetup& setup, std::string& error) {
+    return setup.shotStatesFile.empty() || openShotStates(engine, setup.shotStatesFile, error);
 }
 
 bool finishGame(Engine& engine, const GameSetup& setup, std::string& error) {

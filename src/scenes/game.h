@@ -27,6 +27,8 @@ std::string startScene(Engine& engine);
 // The state at exit as JSON: the scene, the exit dialogue, the stored "HasPlayed", the scenes
 // loaded so far and, when a match is loaded, the match.
 std::string gameStateJson(Engine& engine);
+// Once the run is accepted: creates the match's outputs (--shot-states).
+bool openGameOutputs(Engine& engine, const GameSetup& setup, std::string& error);
 // At exit: writes the dump-state file when asked. False with "FILE: reason" when it cannot.
 bool finishGame(Engine& engine, const GameSetup& setup, std::string& error);
 

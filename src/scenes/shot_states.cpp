@@ -54,9 +54,8 @@ bool openShotStates(Engine& engine, const std::string& file, std::string& error)
     ShotStates& s = states();
     s = ShotStates{};
     s.file = file;
-    if (!checkWritable(file, error)) return false;
-    s.out = std::fopen(file.c_str(), "w");
-    if (!s.out) return checkWritable(file, error);
+    s.out = openOutput(file, error);
+    if (!s.out) return false;
     StikerControllerFor23D::onResolved = [&engine]() { writeLine(engine); };
     return true;
 }

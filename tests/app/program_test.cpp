@@ -66,12 +66,25 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
     } bad[] = {
         {{"--frobnicate"}, "unknown option: --frobnicate"},
         {{"--seconds"}, "--seconds needs a number of seconds"},
-        {{"--seconds", "soon"}, "--seconds: not a number of seconds: soon"},
-        {{"--seconds", "inf"}, "--seconds: not a number of seconds: inf"},
-        {{"--seconds", "nan"}, "--seconds: not a number of seconds: nan"},
+        {{"--seconds", "soon"}, "--seconds: not a number of seconds: 'soon'"},
+        {{"--seconds", " 3"}, "--seconds: not a number of seconds: ' 3'"},
+        {{"--seconds", "3 "}, "--seconds: not a number of seconds: '3 '"},
+        {{"--seconds", "+3"}, "--seconds: not a number of seconds: '+3'"},
+        {{"--seconds", "-0"}, "--seconds: not a number of seconds: '-0'"},
+        {{"--seconds", "0x10"}, "--seconds: not a number of seconds: '0x10'"},
+        {{"--seconds", "inf"}, "--seconds: not a number of seconds: 'inf'"},
+        {{"--seconds", "nan"}, "--seconds: not a number of seconds: 'nan'"},
+        {{"--seconds", "1e999"}, "--seconds: not a number of seconds: '1e999'"},
+        {{"--seconds", "3s"}, "--seconds: not a number of seconds: '3s'"},
+        {{"--screenshot", "1,5", "a.png"}, "--screenshot: not a time in seconds: '1,5'"},
         {{"--mode", "solo"}, "--mode: expected count, score or robot, got solo"},
         {{"--screenshot", "1"}, "--screenshot needs a file name after the time"},
-        {{"--seed", "-3"}, "--seed: not a whole number: -3"},
+        {{"--seed", "-3"}, "--seed: not a whole number: '-3'"},
+        {{"--seed", " -1"}, "--seed: not a whole number: ' -1'"},
+        {{"--seed", "+7"}, "--seed: not a whole number: '+7'"},
+        {{"--seed", "7 "}, "--seed: not a whole number: '7 '"},
+        {{"--seed", "7x"}, "--seed: not a whole number: '7x'"},
+        {{"--seed", "1e3"}, "--seed: not a whole number: '1e3'"},
         {{"--ads", "maybe"}, "--ads: expected fill, fail, slow or off, got maybe"},
         {{"--ads", "google=later"}, "--ads: expected fill, fail, slow or off, got google=later"},
         {{"--ads", "yahoo=fill"}, "--ads: unknown network yahoo (google or fb)"},
@@ -80,9 +93,15 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--robots", "both", "--mode", "score"}, "--robots both plays the robot mode, not --mode score"},
     };
     for (const Bad& b : bad) {
-        EXPECT_FALSE(parseCommandLine(b.args, err));
+        EXPECT_FALSE(parseCommandLine(b.args, err)) << b.message;
         EXPECT_EQ(err, b.message);
     }
+    o = parseCommandLine({"--seed", "18446744073709551615", "--seconds", "1e2", "--screenshot", ".5", "a"},
+                         err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->seed, 18446744073709551615u);
+    EXPECT_DOUBLE_EQ(o->seconds, 100);
+    EXPECT_DOUBLE_EQ(o->screenshotTime, 0.5);
 }
 
 TEST(Program, BadArgumentsAndFilesExitWithTwoAndSayWhere) {

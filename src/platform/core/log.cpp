@@ -8,6 +8,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/output_file.h"
+
 namespace irorov {
 namespace {
 struct LogState {
@@ -17,6 +19,7 @@ struct LogState {
     int writeError = 0;  // the first failed write's errno
     bool capturing = false;
     std::vector<std::string> lines;
+    std::vector<std::string> held;
     std::set<std::string> onceKeys;
     AssertHandler assertHandler;
     std::mutex mutex;  // lines may come from the phone's UI thread too
@@ -24,6 +27,18 @@ struct LogState {
 LogState& state() {
     static LogState s;
     return s;
+}
+// The lines held so far, to where the log goes now.
+void releaseHeld() {
+    std::vector<std::string> held;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        held.swap(state().held);
+    }
+    bool capturing = state().capturing;
+    state().capturing = false;  // captured when first written
+    for (const std::string& l : held) Log::line(l);
+    state().capturing = capturing;
 }
 }  // namespace
 
@@ -43,6 +58,9 @@ void Log::line(std::string_view text) {
             out = s.file;
             break;
         case Target::None:
+            break;
+        case Target::Held:
+            if (s.held.size() < 100000) s.held.emplace_back(text);
             break;
     }
     if (!out) return;
@@ -66,18 +84,21 @@ bool Log::open(const std::string& where) {
         setTarget(Target::StandardOutput);
         return true;
     }
-    std::FILE* f = std::fopen(where.c_str(), "w");
+    std::string why;
+    std::FILE* f = openOutput(where, why);
     if (!f) {
         setTarget(Target::StandardError);
         return false;
     }
     state().file = f;
     state().target = Target::File;
+    releaseHeld();
     return true;
 }
 
 void Log::setTarget(Target t) {
     state().target = t;
+    if (t != Target::Held) releaseHeld();
 }
 
 Log::Target Log::target() {

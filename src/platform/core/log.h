@@ -9,7 +9,9 @@ namespace irorov {
 
 class Log {
   public:
-    enum class Target { StandardError, StandardOutput, File, None };
+    // Held: lines are kept until the next open or setTarget, which writes them there first (the
+    // start of a run, before its log file may be created).
+    enum class Target { StandardError, StandardOutput, File, None, Held };
     // Writes one line to the current target and to the capture buffer when capturing.
     static void line(std::string_view text);
     // Routes lines: "-" is standard output, any other value a file (truncated); empty: stderr.

@@ -1,17 +1,30 @@
 #include "platform/core/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "platform/core/output_file.h"
+
 namespace irorov {
 
 bool readTextFile(const std::string& file, const char* what, std::string& text, std::string& error) {
     text.clear();
+    // Not blocking: a pipe with no writer would hang the start. Then only a regular file is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        error = file + ": cannot open " + what + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(::fdopen(fd, "rb"), std::fclose);
+    if (!in) {
+        ::close(fd);
         error = file + ": cannot open " + what + ": " + std::strerror(errno);
         return false;
     }
@@ -19,17 +32,16 @@ bool readTextFile(const std::string& file, const char* what, std::string& text, 
         error = file + ": is a folder, not a file";
         return false;
     }
+    if (!S_ISREG(st.st_mode)) {
+        error = file + ": is " + specialKind(st.st_mode) + ", not a regular file";
+        return false;
+    }
     auto tooBig = [&]() {
         error = file + ": " + what + " larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MB";
         return false;
     };
-    if (S_ISREG(st.st_mode) && size_t(st.st_size) > kMaxTextFileBytes) return tooBig();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (!in) {
-        error = file + ": cannot open " + what + ": " + std::strerror(errno);
-        return false;
-    }
-    // Block by block: a device or pipe has no size to check up front.
+    if (size_t(st.st_size) > kMaxTextFileBytes) return tooBig();
+    // Block by block, the limits checked again: the file may grow while it is read.
     char block[65536];
     size_t lineLength = 0;
     int line = 1;

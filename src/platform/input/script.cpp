@@ -5,20 +5,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/number_text.h"
 #include "platform/core/output_file.h"
 #include "platform/core/text_file.h"
 #include "platform/render/camera.h"
 
 namespace irorov {
-namespace {
-bool number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
-}  // namespace
-
 bool InputScript::load(const std::string& file, std::string& error) {
     std::string text;
     return readTextFile(file, "input file", text, error) && parse(text, file, error);
@@ -46,7 +38,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
         double t = 0;
-        if (!number(w[0], t) || t < 0) return fail("bad time '" + w[0] + "'");
+        if (!parseDecimal(w[0], t, false)) return fail("bad time '" + w[0] + "'");
         if (t > kMaxScriptTime)
             return fail("time " + w[0] + " beyond " + std::to_string(int(kMaxScriptTime)) + " s");
         if (w.size() < 2) return fail("missing event after the time");
@@ -89,8 +81,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         if (w.size() != want + 2)
             return fail("'" + k + "' takes " + std::to_string(want) + " number" + (want == 1 ? "" : "s"));
         double a = 0, b = 0;
-        if (want >= 1 && !number(w[2], a)) return fail("bad number '" + w[2] + "'");
-        if (want >= 2 && !number(w[3], b)) return fail("bad number '" + w[3] + "'");
+        if (want >= 1 && !parseDecimal(w[2], a)) return fail("bad number '" + w[2] + "'");
+        if (want >= 2 && !parseDecimal(w[3], b)) return fail("bad number '" + w[3] + "'");
         if (e.kind == ScriptEvent::Frame) {
             if (a <= 0 || a > 1) return fail("frame time must be above 0 and at most 1 s");
             frames_.push_back(a);
@@ -173,12 +165,8 @@ InputRecorder::~InputRecorder() {
 
 bool InputRecorder::open(const std::string& file, std::string& error) {
     file_ = file;
-    if (!checkWritable(file, error)) return false;
-    out_ = std::fopen(file.c_str(), "w");
-    if (!out_) {
-        error = file + ": cannot write the recording";
-        return false;
-    }
+    out_ = openOutput(file, error);
+    if (!out_) return false;
     std::fprintf(out_, "# irorov input recording\n");
     return true;
 }
