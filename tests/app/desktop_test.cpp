@@ -83,7 +83,7 @@ TEST(CommandLine, ValuesAfterAnEqualsSign) {
     } bad[] = {
         {{"--mute=yes"}, "--mute takes no value"},
         {{"--help="}, "--help takes no value"},
-        {{"--seconds="}, "--seconds: not a number of seconds: "},
+        {{"--seconds="}, "--seconds: not a number of seconds: ''"},
         {{"--log="}, "--log: empty file name"},
         {{"--frob=1"}, "unknown option: --frob"},
         {{"--", "--headless"}, "unexpected argument: --headless"},
