@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
@@ -16,6 +15,7 @@
 #include "platform/render/assets.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "platform/core/random.h"
 #include "platform/platform.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

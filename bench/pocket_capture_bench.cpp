@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match/goal_controller_3d.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -20,6 +19,7 @@
 #include "scenes/board_feel.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

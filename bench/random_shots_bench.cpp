@@ -10,7 +10,6 @@
 #include <random>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match/goal_controller_3d.h"
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
@@ -23,6 +22,7 @@
 #include "scenes/board_feel.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "striker/striker_anim.h"
 

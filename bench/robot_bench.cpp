@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -19,6 +18,7 @@
 #include "robot/robot_manager.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -23,6 +22,7 @@
 #include "robot/shot_planner.h"
 #include "scenes/game.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

@@ -12,7 +12,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/ui/gui.h"
-#include "screens/close_dilog_manager.h"
 
 namespace irorov {
 namespace {
@@ -112,8 +111,8 @@ void AdsHandler::LoadBannerAds() {
     }
 }
 
-void AdsHandler::LoadDialogueBannerAds() {
-    if (closeDilogManager* d = closeDilogManager::Instance) Log::line(numberText(d->width));
+void AdsHandler::LoadDialogueBannerAds(std::optional<float> dialogueWidth) {
+    if (dialogueWidth) Log::line(numberText(*dialogueWidth));
     if (priority == Priority::FaceBook) {
         if (fb_AdHendler) fb_AdHendler->LoaddilogueBanner(object(), x, y, w, h);
     } else if (google_AdHendler) {

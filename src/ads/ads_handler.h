@@ -3,6 +3,7 @@
 // ask first, places the exit dialogue's banner, shows interstitials with a fallback to the other
 // network, frames the Audience Network's banners in red, and hands toasts to the UI thread.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/fb_ad_hendler.h"
@@ -36,7 +37,8 @@ class AdsHandler : public Behaviour {
     void onImmediateGui() override;
 
     void LoadBannerAds();
-    void LoadDialogueBannerAds();
+    // The dialogue that asks for its banner gives its width, for the log.
+    void LoadDialogueBannerAds(std::optional<float> dialogueWidth = std::nullopt);
     void LoadInterstitialAds();
     void ShowInterstitialAds();
     void ShowAdmobInterstialAds();

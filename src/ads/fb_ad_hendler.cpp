@@ -2,8 +2,8 @@
 
 #include "ads/ad_ids.h"
 #include "ads/ads_handler.h"
-#include "match/game_settings.h"
 #include "platform/core/log.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "match/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

@@ -6,7 +6,6 @@
 
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
-#include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "screens/close_dilog_manager.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

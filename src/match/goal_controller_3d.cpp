@@ -2,7 +2,6 @@
 
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
@@ -12,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

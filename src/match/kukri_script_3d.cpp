@@ -2,7 +2,6 @@
 
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stop_token>
 
-#include "match/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "robot/robot_manager.h"
 #include "robot/shot_trace.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

@@ -5,7 +5,7 @@
 // and takes the shot whose outcome scores best, with a small aim noise (robot_levels.cpp).
 #include <string>
 
-#include "match/game_settings.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

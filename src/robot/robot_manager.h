@@ -5,8 +5,8 @@
 // wanders.
 #include <vector>
 
-#include "match/game_settings.h"
 #include "platform/core/behaviour.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "match/game_settings.h"
 #include "robot/shot_simulation.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "platform/core/output_file.h"
 #include "platform/store/store.h"
 #include "robot/robot_matches.h"
@@ -11,6 +10,7 @@
 #include "scenes/scenes.h"
 #include "scenes/shot_states.h"
 #include "screens/ui_manager.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

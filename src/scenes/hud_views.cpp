@@ -1,9 +1,9 @@
 #include "scenes/hud_views.h"
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

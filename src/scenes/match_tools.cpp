@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
 #include "platform/core/engine.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 #include "scenes/board_feel.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {

@@ -5,7 +5,6 @@
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -21,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "screens/close_dilog_manager.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

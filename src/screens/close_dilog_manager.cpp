@@ -2,12 +2,12 @@
 
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
-#include "match/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/ui/ui.h"
 #include "screens/screen_fader_singleton.h"
 #include "screens/store_link.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 
@@ -43,7 +43,7 @@ static void setDimmer(closeDilogManager& d, bool on) {
 void closeDilogManager::openDailogue() {
     TemporaryGameVars::isPause = true;
     TemporaryGameVars::IsCloseDilogOpen = true;
-    if (AdsHandler::Instance) AdsHandler::Instance->LoadDialogueBannerAds();
+    if (AdsHandler::Instance) AdsHandler::Instance->LoadDialogueBannerAds(width);
     if (subtitle)
         subtitle->text =
             TemporaryGameVars::appIsQuit ? "3V Irorov will close" : "The match in progress will be lost";

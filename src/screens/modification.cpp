@@ -1,10 +1,10 @@
 #include "screens/modification.h"
 
-#include "match/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
 #include "screens/screen_calls.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

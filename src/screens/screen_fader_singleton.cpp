@@ -1,13 +1,13 @@
 #include "screens/screen_fader_singleton.h"
 
 #include "ads/ads_handler.h"
-#include "match/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "screens/close_dilog_manager.h"
 #include "screens/fader_reference_setup.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

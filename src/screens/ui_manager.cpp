@@ -1,8 +1,8 @@
 #include "screens/ui_manager.h"
 
-#include "match/game_settings.h"
 #include "platform/store/store.h"
 #include "screens/screen_calls.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

@@ -1,9 +1,9 @@
 #include "striker/slider_change.h"
 
 #include "audio/audio_manager.h"
-#include "match/game_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

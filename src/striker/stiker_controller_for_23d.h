@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "match/game_settings.h"
 #include "platform/core/behaviour.h"
 #include "platform/math/vec.h"
+#include "settings/game_settings.h"
 #include "striker/shot_formula.h"
 
 namespace irorov {

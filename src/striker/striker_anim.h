@@ -1,8 +1,8 @@
 #pragma once
 // The look of the striker between and during turns: the display strikers that glide to the next
 // shooter's baseline, the aim ring, and a plain spinner.
-#include "match/game_settings.h"
 #include "platform/core/behaviour.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 

@@ -10,7 +10,6 @@
 
 #include "ads/ads_handler.h"
 #include "ads/display_metrics_android.h"
-#include "match/game_settings.h"
 #include "platform/adsdk/ad_server.h"
 #include "platform/device/display.h"
 #include "platform/device/toast.h"
@@ -22,6 +21,7 @@
 #include "scenes/game.h"
 #include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "support/headless.h"
 
 namespace irorov {

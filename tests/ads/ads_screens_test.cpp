@@ -4,7 +4,6 @@
 
 #include "ads/ads_handler.h"
 #include "ads/display_metrics_android.h"
-#include "match/game_settings.h"
 #include "platform/adsdk/ad_server.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -13,6 +12,7 @@
 #include "screens/close_dilog_manager.h"
 #include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "support/headless.h"
 #include "support/screenshot.h"

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "match/game_settings.h"
 #include "platform/device/device.h"
 #include "platform/headless/simulated_audio.h"
+#include "settings/game_settings.h"
 #include "support/headless.h"
 
 namespace irorov {

@@ -1,13 +1,13 @@
 // Launch, the exit dialogue and the way back: the fader's delayed steps outlive the scenes.
 #include <gtest/gtest.h>
 
-#include "match/game_settings.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "scenes/game.h"
 #include "screens/close_dilog_manager.h"
 #include "screens/fader_reference_setup.h"
 #include "screens/screen_fader_singleton.h"
+#include "settings/game_settings.h"
 #include "support/match_fixture.h"
 
 namespace irorov {

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
 #include "platform/headless/headless_device.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -21,6 +20,7 @@
 #include "screens/scale_width_camera.h"
 #include "screens/screen_fader_singleton.h"
 #include "screens/setting.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "support/headless.h"
 

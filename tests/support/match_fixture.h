@@ -5,7 +5,7 @@
 #include <string>
 
 #include "match/game_manager_3d.h"
-#include "match/game_settings.h"
+#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "support/headless.h"
 

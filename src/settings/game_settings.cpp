@@ -1,4 +1,4 @@
-#include "match/game_settings.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 
