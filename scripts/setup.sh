@@ -15,32 +15,12 @@ fi
 say() { if ((play)); then echo "irorov: $*"; fi; }
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          fonts-dejavu-core libbox2d-dev)
-# The tests, the benchmarks, the format check and the packagers' checkers.
-((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format appstream desktop-file-utils)
-# One query for all: a second start stays fast.
-installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | grep " install ok installed$" |
-            cut -d' ' -f1 | cut -d: -f1 || true)
-missing=()
-for p in "${packages[@]}"; do
-  grep -qx "$p" <<<"$installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "irorov: installing ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo_cmd=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  mkdir -p build
-  apt_log=build/apt.log
-  if ! { "${sudo_cmd[@]}" apt-get update -q && "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$apt_log" 2>&1; then
-    tail -n 20 "$apt_log" >&2
-    echo "irorov: apt-get failed (the whole output is in $apt_log)" >&2
-    exit 1
-  fi
-fi
+          fonts-dejavu-core libbox2d-dev libboost-dev)
+# The tests, the benchmarks, the format check and the packagers' checkers; the room server's
+# tests (Redis, Node.js when the machine has none).
+((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format appstream desktop-file-utils redis-server)
+((play)) || command -v node >/dev/null || packages+=(nodejs npm)
+./scripts/install-packages.sh "${packages[@]}"
 
 for preset in "$@"; do
   dir=build/$preset

@@ -9,6 +9,9 @@ export IROROV_WERROR=ON
 ./scripts/check-format.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug -j"$(nproc)"
+# The room server's own tests: its Redis and server processes on loopback, started by the tests.
+./scripts/server-packages.sh
+(cd server && node --test test/*.test.js)
 ctest --preset asan -j"$(nproc)"
 ctest --preset tsan -j"$(nproc)"
 # A short soak: robot against robot, the match's invariants checked after every shot.

@@ -1,0 +1,30 @@
+'use strict';
+// The room server: Colyseus over WebSocket, rooms listed in Redis (the driver) and processes
+// talking through Redis (the presence), so that any process finds any room.
+//   PORT (2567), HOST (127.0.0.1), REDIS_URL (redis://127.0.0.1:6379),
+//   PUBLIC_ADDRESS: host:port[/path] clients reach this process at (HOST:PORT); a room's seats
+//   are reserved by any process, and the client then connects to the room's own process.
+const http = require('node:http');
+const { Server } = require('@colyseus/core');
+const { WebSocketTransport } = require('@colyseus/ws-transport');
+const { RedisPresence } = require('@colyseus/redis-presence');
+const { RedisDriver } = require('@colyseus/redis-driver');
+const { CarromRoom } = require('./room');
+const store = require('./store');
+const { log } = require('./log');
+
+const port = Number(process.env.PORT || 2567);
+const host = process.env.HOST || '127.0.0.1';
+const redisUrl = process.env.REDIS_URL || 'redis://127.0.0.1:6379';
+
+store.connect(redisUrl);
+const server = new Server({
+  greet: false,
+  transport: new WebSocketTransport({ server: http.createServer(), maxPayload: 4096, pingInterval: 3000 }),
+  presence: new RedisPresence(redisUrl),
+  driver: new RedisDriver(redisUrl),
+  publicAddress: process.env.PUBLIC_ADDRESS || `${host}:${port}`,
+});
+server.define('carrom', CarromRoom);
+server.onShutdown(() => store.disconnect());
+server.listen(port, host).then(() => log(`irorov room server on ws://${host}:${port}`));
