@@ -13,7 +13,8 @@ std::string usage() {
            "  --headless             no window, no audio device, fixed frame time (1/60 s)\n"
            "  --seconds S            stop after S seconds of game time\n"
            "  --scene NAME           start in a scene (e.g. Play_screen)\n"
-           "  --mode count|score|robot  the match mode for --scene Play_screen\n"
+           "  --mode count|score|robot  the match mode for --scene Play_screen; tournament (two\n"
+           "                         players) or tournament-robot: a match of boards and points\n"
            "  --robots both          the robot plays player 1 too; matches follow one another\n"
            "  --robot-level L        easy, classic (the default) or hard; P1,P2 (e.g. hard,classic)\n"
            "                         gives player 1's and player 2's with --robots both\n"
@@ -124,7 +125,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--mode") {
             auto v = value("count, score or robot");
             if (!v) return std::nullopt;
-            if (*v != "count" && *v != "score" && *v != "robot")
+            if (*v != "count" && *v != "score" && *v != "robot" && *v != "tournament" &&
+                *v != "tournament-robot")
                 return error = "--mode: expected count, score or robot, got " + *v, std::nullopt;
             o.mode = *v;
         } else if (a == "--robots") {
@@ -183,7 +185,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             return std::nullopt;
         }
     }
-    if (o.robotsBoth && !o.mode.empty() && o.mode != "robot")
+    if (o.robotsBoth && !o.mode.empty() && o.mode != "robot" && o.mode.rfind("tournament", 0) != 0)
         return error = "--robots both plays the robot mode, not --mode " + o.mode, std::nullopt;
     return o;
 }

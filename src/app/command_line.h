@@ -16,7 +16,7 @@ struct Options {
     bool headless = false;
     double seconds = -1;  // stop after this much game time; < 0: run until closed
     std::string scene;
-    std::string mode;         // count, score, robot
+    std::string mode;         // count, score, robot, tournament, tournament-robot
     bool robotsBoth = false;  // --robots both: the robot plays both sides
     // --robot-level: player 1's and player 2's.
     std::optional<std::pair<RobotLevel, RobotLevel>> robotLevels;

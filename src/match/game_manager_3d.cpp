@@ -9,6 +9,7 @@
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
+#include "match/tournament.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -51,6 +52,7 @@ GameManager3D::GameManager3D() {
     method("AllCarrommenFreeze", [this] { AllCarrommenFreeze(); });
     method("AllCarrommenUnFreeze", [this] { AllCarrommenUnFreeze(); });
     method("btnBack", [this] { btnBack(); });
+    method("NextBoard", [this] { NextBoard(); });
 }
 
 GameManager3D::~GameManager3D() {
@@ -60,7 +62,9 @@ GameManager3D::~GameManager3D() {
 void GameManager3D::onCreate() {
     instance = this;
     Global::clear();
-    MatchTally::reset();  // every match counts its own turns
+    // Every match counts its own turns; a tournament's boards count for their match.
+    if (TemporaryGameVars::isPlayTournament) Tournament::startBoard();
+    if (!TemporaryGameVars::isPlayTournament || Tournament::board == 1) MatchTally::reset();
     if (HintPlayer1) HintPlayer1->setActive(true);
     callAfter("DisableBanner", 2);
 }
@@ -95,12 +99,23 @@ void GameManager3D::start() {
     auto show = [](Text* t, bool on) {
         if (t) t->object().setActive(on);
     };
-    show(WhiteNumtxt, !score);
-    show(BlackNumtxt, !score);
+    // The tournament shows match points where the count game shows the tray's count.
+    const bool tournament = TemporaryGameVars::isPlayTournament && !score;
+    show(WhiteNumtxt, !score && !tournament);
+    show(BlackNumtxt, !score && !tournament);
+    for (Text* t : {BoardNumText, Player1PointsText, Player2PointsText, Player1DuesText, Player2DuesText})
+        show(t, tournament);
     show(Player1ScoreText, score);
     show(Player2ScoreText, score);
     show(Player1MenText, score);
     show(Player2MenText, score);
+
+    if (boardPanel) boardPanel->setActive(false);
+    // The men pictures show the colour each player plays on this board.
+    if (tournament && ownColourName(Direction::Down) != std::string(kWhiteName)) {
+        if (PunkofPlayerW) PunkofPlayerW->sprite = Sprite::whole(TemporaryGameVars::Player2Punk, 100);
+        if (PunkofPlayerB) PunkofPlayerB->sprite = Sprite::whole(TemporaryGameVars::Player1Punk, 100);
+    }
     for (Image* img : {PunkofPlayerW, PunkofPlayerB})
         if (img) img->color.a = score ? 0.0f : 1.0f;
 }
@@ -117,8 +132,64 @@ void GameManager3D::refreshHud() {
         setText(Player1MenText, lastMen1_, menText(Player1Carrommen.size()));
         setText(Player2MenText, lastMen2_, menText(Player2Carrommen.size()));
     } else {
-        setText(WhiteNumtxt, lastWhite_, std::to_string(WhiteCarrommen.size()));
-        setText(BlackNumtxt, lastBlack_, std::to_string(BlackCarrommen.size()));
+        setText(WhiteNumtxt, lastWhite_, std::to_string(trayOf(Direction::Down).size()));
+        setText(BlackNumtxt, lastBlack_, std::to_string(trayOf(Direction::Up).size()));
+    }
+    if (TemporaryGameVars::isPlayTournament) {
+        auto points = [](int player) {
+            int p = Tournament::points[player - 1];
+            return std::to_string(p) + (p == 1 ? " point" : " points");
+        };
+        auto dues = [](int player) {
+            std::string s =
+                ownColourName(Tournament::sideOf(player)) == std::string(kWhiteName) ? "white" : "black";
+            if (int due = Tournament::dues[player - 1]) s += ", due " + std::to_string(due);
+            return s;
+        };
+        setText(Player1PointsText, lastPoints1_, points(1));
+        setText(Player2PointsText, lastPoints2_, points(2));
+        setText(Player1DuesText, lastDues1_, dues(1));
+        setText(Player2DuesText, lastDues2_, dues(2));
+        setText(BoardNumText, lastBoard_, "Board " + std::to_string(Tournament::board));
+    }
+}
+
+std::vector<Object*>& GameManager3D::trayOf(Direction side) {
+    return ownColourName(side) == std::string(kWhiteName) ? WhiteCarrommen : BlackCarrommen;
+}
+
+void GameManager3D::BoardWon(int winner, int loserMenOnBoard, bool winnerCovered) {
+    BoardResult r = Tournament::award(winner, loserMenOnBoard, winnerCovered);
+    char line[160];
+    std::snprintf(line, sizeof line, "board %d winner Player%d men %d queen %d points %d score %d %d",
+                  r.board, r.winner, r.men, r.queen ? 1 : 0, r.points, Tournament::points[0],
+                  Tournament::points[1]);
+    Log::line(line);
+    refreshHud();
+    if (auto* sc = StikerControllerFor23D::InstanceFor23D) sc->hideTurnOfPlayer();
+    if (BoardSummaryText) BoardSummaryText->text = Tournament::summary(r);
+    if (boardPanel) boardPanel->setActive(true);
+    callAfter("NextBoard", 3);
+}
+
+void GameManager3D::NextBoard() {
+    if (boardPanel) boardPanel->setActive(false);
+    if (Tournament::over()) {
+        int w = Tournament::leader();
+        int a = Tournament::points[w - 1], b = Tournament::points[2 - w];
+        if (WinnerText) WinnerText->text = w == 1 ? "Player 1" : "Player 2";
+        if (WinnerReason) WinnerReason->text = std::to_string(a) + " points to " + std::to_string(b);
+        Log::line("tournament winner Player" + std::to_string(w) + " " + std::to_string(a) + " to " +
+                  std::to_string(b) + " in " + std::to_string(Tournament::results.size()) + " boards");
+        showWinnerImage();
+        return;
+    }
+    ++Tournament::board;
+    if (ScreenFaderSingleton* f = ScreenFaderSingleton::Instance()) {
+        f->setNextSceneName("Play_screen");
+        f->FadeAndLoadLevelFaster();
+    } else {
+        engine().loadScene("Play_screen");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/math/vec.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 
@@ -53,6 +54,16 @@ class GameManager3D : public Behaviour {
     Text* WinnerText = nullptr;
     // Why the winner won ("10 men to 8"), under the winner's name.
     Text* WinnerReason = nullptr;
+    // Tournament: the board being played, each player's match points and dues, and the summary
+    // notice between boards.
+    Text* BoardNumText = nullptr;
+    Text* Player1PointsText = nullptr;
+    Text* Player2PointsText = nullptr;
+    // The colour each plays on this board, and his dues ("white, due 1").
+    Text* Player1DuesText = nullptr;
+    Text* Player2DuesText = nullptr;
+    Object* boardPanel = nullptr;
+    Text* BoardSummaryText = nullptr;
     bool iswhitenikli = false;
     bool isblacknikli = false;
     bool isQueennikli = false;
@@ -84,6 +95,12 @@ class GameManager3D : public Behaviour {
     void AllCarrommenFreeze();
     void AllCarrommenUnFreeze();
     void btnBack();
+    // Tournament: the board is won. Books its points, shows the summary, and 3 s later starts
+    // the next board or ends the match.
+    void BoardWon(int winner, int loserMenOnBoard, bool winnerCovered);
+    void NextBoard();
+    // The tray registry of the colour that `side` plays (count game and tournament).
+    std::vector<Object*>& trayOf(Direction side);
 
   private:
     // Shows a piece again at its tray and sends it gliding to the first free return spot.
@@ -93,7 +110,8 @@ class GameManager3D : public Behaviour {
     // With every return spot taken: the point nearest the board's centre where `piece` overlaps
     // no piece on the board (nor the target of one still gliding back), at height `y`.
     Vec3 freePointNearCentre(Object& piece, float y) const;
-    std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_, lastMen1_, lastMen2_;
+    std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_, lastMen1_, lastMen2_, lastBoard_,
+        lastPoints1_, lastPoints2_, lastDues1_, lastDues2_;
 };
 
 }  // namespace irorov

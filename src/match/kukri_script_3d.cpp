@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
 #include "match/match_rules.h"
+#include "match/tournament.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -85,8 +86,7 @@ void KukriScript3D::endGlide() {
     const std::string& n = object().name;
     if (gm && isManName(n)) {
         if (!TemporaryGameVars::isPlayWithScore) {
-            Object* anchor = n == kWhiteName ? whiteParent : blackParent;
-            if (anchor) object().setPosition(anchor->position());
+            if (Object* anchor = colourAnchor()) object().setPosition(anchor->position());
             (n == kWhiteName ? gm->WhiteCarrommen : gm->BlackCarrommen).push_back(&object());
         } else if (Global::KukriKonathiNikli == "Player1") {
             if (whiteParent) object().setPosition(whiteParent->position());
@@ -109,6 +109,10 @@ void KukriScript3D::endGlide() {
     }
 }
 
+Object* KukriScript3D::colourAnchor() const {
+    return ownerOfColour(object().name) == Direction::Down ? whiteParent : blackParent;
+}
+
 void KukriScript3D::DisableKukri() {
     callAfter("callDisable", 1.0);
     startPosition = object().position();
@@ -118,7 +122,7 @@ void KukriScript3D::DisableKukri() {
     if (isManName(n)) {
         Object* anchor = nullptr;
         if (!TemporaryGameVars::isPlayWithScore) {
-            anchor = n == kBlackName ? blackParent : whiteParent;
+            anchor = colourAnchor();
         } else if (Global::KukriKonathiNikli == "Player2") {
             anchor = blackParent;
             Log::line("end position is player2");
@@ -154,8 +158,8 @@ void KukriScript3D::callDisable() {
 
 void KukriScript3D::EnableKukri() {
     const std::string& n = object().name;
-    if (n == kBlackName && blackParent) object().setPosition(blackParent->position());
-    if (n == kWhiteName && whiteParent) object().setPosition(whiteParent->position());
+    if (isManName(n))
+        if (Object* anchor = colourAnchor()) object().setPosition(anchor->position());
     if (n == kQueenName) {
         AudioManager* am = AudioManager::instance;
         GameManager3D* gm = GameManager3D::instance;

@@ -37,6 +37,8 @@ class KukriScript3D : public Behaviour {
 
   private:
     void endGlide();
+    // A man's tray by colour: the anchor on the side of the player who owns his colour.
+    Object* colourAnchor() const;
     std::vector<AudioSource*> audioSource;
     bool disable = false;
     float f = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stop_token>
 
+#include "match/tournament.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -107,7 +108,6 @@ void Coach::sweep() {
     }
     TraceSetup setup{robot->SpeareRadius, robot->KukriRadius, robot->layerMaskKukri, robot->layerMaskPocket,
                      robot->layerMaskboundri};
-    bool down = sc->strikeDirection == Direction::Down;
     for (int n = 0; n < kDirectionsPerFrame && direction_ < kDirections; ++n, ++direction_) {
         float a = float(direction_) * 2 * 3.1415927f / float(kDirections);
         Vec3 dir{std::cos(a), 0, std::sin(a)};
@@ -115,7 +115,7 @@ void Coach::sweep() {
         if (t.end != ShotTrace::End::Pocket) continue;
         // In the score game every man scores; in the count game only one's own colour.
         bool takes = t.lastName == "Queen" || TemporaryGameVars::isPlayWithScore ||
-                     t.lastName == (down ? "White" : "Black");
+                     t.lastName == ownColourName(sc->strikeDirection);
         if (takes) candidates_.push_back({dir, t.total + t.legs.back()});
     }
     if (direction_ < kDirections) return;

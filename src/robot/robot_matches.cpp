@@ -5,6 +5,7 @@
 
 #include "match/game_manager_3d.h"
 #include "match/match_tally.h"
+#include "match/tournament.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -29,7 +30,8 @@ void RobotMatches::update() {
     GameManager3D* gm = GameManager3D::instance;
     if (gm != match_) {
         match_ = gm;
-        if (gm) {
+        // A tournament's later boards go on with its match.
+        if (gm && (!TemporaryGameVars::isPlayTournament || Tournament::board == 1)) {
             ++matchNumber;
             matchStart_ = engine().time().time;
             reported_ = false;

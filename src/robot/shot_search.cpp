@@ -3,6 +3,7 @@
 // any, rim shot) of each position is kept and the positions are ranked by it.
 #include <cmath>
 
+#include "match/tournament.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "robot/robot_level.h"
@@ -100,10 +101,8 @@ void RobotManager::findDirection(Vec3 dir, Vec3 tmppos, Vec3 currentPos) {
     if (t.end == ShotTrace::End::Pocket) {
         // Only the robot's own colour or the queen may go in; anything else drops the shot.
         bool own = false;
-        if (robotDirection == Direction::Down)
-            own = t.lastName == "White" || t.lastName == "Queen";
-        else if (robotDirection == Direction::Up)
-            own = t.lastName == "Black" || t.lastName == "Queen";
+        if (robotDirection == Direction::Down || robotDirection == Direction::Up)
+            own = t.lastName == ownColourName(robotDirection) || t.lastName == "Queen";
         if (own) record(cmpStrikerPosition);
     } else if (t.end == ShotTrace::End::Rim) {
         record(cmpStrikerPositionExtra);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "match/game_manager_3d.h"
+#include "match/tournament.h"
 #include "platform/core/output_file.h"
 #include "platform/store/store.h"
 #include "robot/robot_matches.h"
@@ -29,8 +30,10 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     TemporaryGameVars::initialise();
     if (setup.mute) TemporaryGameVars::isSoundPlay = false;
     if (!setup.mode.empty()) {
-        TemporaryGameVars::isPlayWithRobot = setup.mode == "robot";
+        TemporaryGameVars::isPlayWithRobot = setup.mode == "robot" || setup.mode == "tournament-robot";
         TemporaryGameVars::isPlayWithScore = setup.mode == "score";
+        TemporaryGameVars::isPlayTournament = setup.mode.rfind("tournament", 0) == 0;
+        if (TemporaryGameVars::isPlayTournament) Tournament::startMatch();
     }
     RobotMatches::bothSides = setup.robotsBoth;
     auto homeOptions = std::make_shared<HomeOptions>();
@@ -40,8 +43,11 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
         TemporaryGameVars::isPlayWithScore = false;
         if (!RobotMatches::instance) RobotMatches::create(engine);
         // Back on the home screen, the next robot match starts as a player would start one.
+        bool tournament = TemporaryGameVars::isPlayTournament;
         if (!homeOptions->whenOpened)
-            homeOptions->whenOpened = [](UImanager& menu) { menu.btnPlayWithRobot(); };
+            homeOptions->whenOpened = [tournament](UImanager& menu) {
+                tournament ? menu.btnTournamentWithRobot() : menu.btnPlayWithRobot();
+            };
     }
     engine.registerScene("startup", buildStartupScene);
     engine.registerScene("home_screen", [homeOptions](Engine& e) { buildHomeScreen(e, *homeOptions); });

@@ -10,8 +10,8 @@ namespace irorov {
 class UImanager;
 
 struct GameSetup {
-    std::string mode;           // count, score, robot; empty: as the menus set it
-    std::string boardFile;      // --board
+    std::string mode;       // count, score, robot, tournament, tournament-robot; empty: as the menus set it
+    std::string boardFile;  // --board
     std::string dumpStateFile;  // --dump-state
     bool mute = false;
     // Runs whenever the home screen opens; a run that plays on by itself picks the next mode here.

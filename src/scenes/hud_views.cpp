@@ -12,7 +12,7 @@ void TrayView::update() {
     if (!gm || gm->winnerShown) return;
     const std::vector<Object*>& men = TemporaryGameVars::isPlayWithScore
                                           ? (player1Side ? gm->Player1Carrommen : gm->Player2Carrommen)
-                                          : (player1Side ? gm->WhiteCarrommen : gm->BlackCarrommen);
+                                          : gm->trayOf(player1Side ? Direction::Down : Direction::Up);
     if (men == shown_) return;  // the usual frame: nothing arrived or left
     shown_ = men;
     for (size_t i = 0; i < slots.size(); ++i) {

@@ -20,6 +20,7 @@ struct Row {
     bool bottom;
     Image *&clock, *&punk, *&marker;
     Text *&count, *&score, *&men;
+    Text *&points, *&dues;  // tournament
 };
 
 // A line of the row's column: left-aligned beside player 1's clock, right-aligned beside
@@ -51,6 +52,10 @@ void playerRow(Engine& e, Object& hud, const Row& r) {
                           ml::kScoreHeight, "0", ml::kScoreFont);
     r.men = &columnText(e, hud, r.bottom, r.bottom ? "Player1MenText" : "Player2MenText", ml::kMenDy,
                         ml::kMenHeight, "0 men", ml::kMenFont);
+    r.points = &columnText(e, hud, r.bottom, r.bottom ? "Player1PointsText" : "Player2PointsText",
+                           ml::kScoreDy, ml::kScoreHeight, "0 points", ml::kScoreFont);
+    r.dues = &columnText(e, hud, r.bottom, r.bottom ? "Player1DuesText" : "Player2DuesText", ml::kMenDy,
+                         ml::kMenHeight, "", ml::kMenFont);
 
     Vec2 trayAt = r.bottom ? ml::kTray1 : ml::kTray2;
     Image& tray = kit::image(e, hud, r.bottom ? "White tray" : "Black tray", trayAt, ml::kTraySize,
@@ -89,10 +94,12 @@ Object& bandNotice(Engine& e, Object& hud, const std::string& name, float x, flo
 void buildHud(Engine& e, Object& hud, GameManager3D& gm) {
     playerRow(e, hud,
               {true, gm.Player_01, gm.PunkofPlayerW, gm.QueenOfPlayerW, gm.WhiteNumtxt, gm.Player1ScoreText,
-               gm.Player1MenText});
+               gm.Player1MenText, gm.Player1PointsText, gm.Player1DuesText});
     playerRow(e, hud,
               {false, gm.Player_02, gm.PunkofPlayerB, gm.QueenOfPlayerB, gm.BlackNumtxt, gm.Player2ScoreText,
-               gm.Player2MenText});
+               gm.Player2MenText, gm.Player2PointsText, gm.Player2DuesText});
+    gm.BoardNumText = &kit::text(e, hud, "BoardNumText", ml::kBoardNumAt, ml::kBoardNumSize, "Board 1",
+                                 ml::kBoardNumFont, kCream);
     kit::button(
         e, hud, "Back", ml::kBackButton, {ml::kBackButtonSize, ml::kBackButtonSize}, "",
         [&gm] { gm.btnBack(); }, "Texture/ui/back");
@@ -140,6 +147,16 @@ void buildNotices(Engine& e, Object& hud, GameManager3D& gm, StikerControllerFor
                                  ml::kWinnerReasonFont, kCream);
     gm.winnerPanel = &winner;
     winner.setActive(false);
+
+    // Tournament: between boards, who won the board and what it was worth.
+    Text* boardTitle = nullptr;
+    Object& board = kit::notice(e, hud, "boardPanel", ml::kWinnerAt, ml::kBoardPanelSize, "Board won",
+                                ml::kWinnerTitleFont, &boardTitle);
+    uiRect(boardTitle->object()).setReferencePosition(ml::kBoardPanelTitleAt);
+    gm.BoardSummaryText = &kit::text(e, board, "BoardSummaryText", ml::kBoardSummaryAt, ml::kBoardSummarySize,
+                                     "", ml::kBoardSummaryFont, {1, 0.85f, 0.3f, 1});
+    gm.boardPanel = &board;
+    board.setActive(false);
 }
 
 }  // namespace irorov::match_scene

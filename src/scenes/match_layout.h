@@ -120,5 +120,14 @@ constexpr float kWinnerNameFont = 64;
 constexpr Vec2 kWinnerReasonAt{360, 708};
 constexpr Vec2 kWinnerReasonSize{480, 40};
 constexpr float kWinnerReasonFont = 30;
+// Tournament: the board's number at the top, the summary between boards.
+constexpr Vec2 kBoardNumAt{360, 56};
+constexpr Vec2 kBoardNumSize{300, 44};
+constexpr float kBoardNumFont = 30;
+constexpr Vec2 kBoardPanelSize{600, 180};
+constexpr Vec2 kBoardPanelTitleAt{360, 600};
+constexpr Vec2 kBoardSummaryAt{360, 660};
+constexpr Vec2 kBoardSummarySize{560, 50};
+constexpr float kBoardSummaryFont = 32;
 
 }  // namespace irorov::match_layout

@@ -5,6 +5,7 @@
 #include "match/game_manager_3d.h"
 #include "match/kukri_script_3d.h"
 #include "match/match_rules.h"
+#include "match/tournament.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
@@ -38,7 +39,7 @@ void BoardSetup::start() {
         for (int i = 0; i < it.count; ++i) {
             Object* o = next(it.name);
             if (!o) break;
-            bool p2 = score ? it.player == "Player2" : it.name == kBlackName;
+            bool p2 = score ? it.player == "Player2" : ownerOfColour(it.name) == Direction::Up;
             Object* anchor = engine().find(p2 ? kBlackTrayName : kWhiteTrayName);
             if (anchor) o->setPosition(anchor->position());
             if (auto* c = o->get<Collider>()) c->setEnabled(false);

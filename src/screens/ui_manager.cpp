@@ -1,5 +1,6 @@
 #include "screens/ui_manager.h"
 
+#include "match/tournament.h"
 #include "platform/store/store.h"
 #include "screens/screen_calls.h"
 #include "settings/game_settings.h"
@@ -12,6 +13,8 @@ UImanager::UImanager() {
     method("btnPlayWithRobot", [this] { btnPlayWithRobot(); });
     method("btnPlayWithLocalPlayer", [this] { btnPlayWithLocalPlayer(); });
     method("btnPlayWithScore", [this] { btnPlayWithScore(); });
+    method("btnTournament", [this] { btnTournament(); });
+    method("btnTournamentWithRobot", [this] { btnTournamentWithRobot(); });
     method("btnSetting", [this] { btnSetting(); });
     method("btnInfo", [this] { btnInfo(); });
     method("btnInfoClose", [this] { btnInfoClose(); });
@@ -23,6 +26,7 @@ void UImanager::btnPlayWithRobot() {
     fadeForward("Play_screen");
     TemporaryGameVars::isPlayWithRobot = true;
     TemporaryGameVars::isPlayWithScore = false;
+    TemporaryGameVars::isPlayTournament = false;
     buttonSound();
 }
 
@@ -31,13 +35,30 @@ void UImanager::btnPlayWithLocalPlayer() {
     fadeForward("Play_screen");
     TemporaryGameVars::isPlayWithRobot = false;
     TemporaryGameVars::isPlayWithScore = false;
+    TemporaryGameVars::isPlayTournament = false;
     buttonSound();
+}
+
+void UImanager::btnTournament() {
+    interstitial();
+    fadeForward("Play_screen");
+    TemporaryGameVars::isPlayWithRobot = false;
+    TemporaryGameVars::isPlayWithScore = false;
+    TemporaryGameVars::isPlayTournament = true;
+    Tournament::startMatch();
+    buttonSound();
+}
+
+void UImanager::btnTournamentWithRobot() {
+    btnTournament();
+    TemporaryGameVars::isPlayWithRobot = true;
 }
 
 // The very first score game opens the rules first.
 void UImanager::btnPlayWithScore() {
     TemporaryGameVars::isPlayWithRobot = false;
     TemporaryGameVars::isPlayWithScore = true;
+    TemporaryGameVars::isPlayTournament = false;
     buttonSound();
     interstitial();
     Store& store = Store::instance();
@@ -68,6 +89,7 @@ void UImanager::btnInfoClose() {
 void home::start() {
     TemporaryGameVars::isPlayWithRobot = false;
     TemporaryGameVars::isPlayWithScore = false;
+    TemporaryGameVars::isPlayTournament = false;
     banner();
     if (AudioManager::instance) AudioManager::instance->stopsfx_clock_LOOP();
     if (whenOpened && menu) whenOpened(*menu);

@@ -13,6 +13,9 @@ class UImanager : public Behaviour {
     void btnPlayWithRobot();
     void btnPlayWithLocalPlayer();
     void btnPlayWithScore();
+    // The tournament form (a match of boards), for two players or against the robot.
+    void btnTournament();
+    void btnTournamentWithRobot();
     void btnSetting();
     void btnInfo();
     void btnInfoClose();

@@ -20,7 +20,7 @@ void TemporaryGameVars::initialise() {
 
 void TemporaryGameVars::resetForTests() {
     initialised_ = false;
-    isPlayWithRobot = isPlayWithScore = false;
+    isPlayWithRobot = isPlayWithScore = isPlayTournament = false;
     isSoundPlay = true;
     appIsQuit = isPause = IsCloseDilogOpen = false;
     initialise();

@@ -19,6 +19,9 @@ class TemporaryGameVars {
     static inline Template screenFaderPrefab;
     static inline bool isPlayWithRobot = false;
     static inline bool isPlayWithScore = false;
+    // The tournament form: a match of boards and points (match/tournament.h), with or without
+    // the robot; never together with the score game.
+    static inline bool isPlayTournament = false;
     static inline bool isSoundPlay = true;
     static inline const Texture* defaultStriker = nullptr;
     static inline const Texture* defaultPlayer1Punk = nullptr;

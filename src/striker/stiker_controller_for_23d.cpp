@@ -7,6 +7,7 @@
 #include "match/game_manager_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
+#include "match/tournament.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -68,17 +69,23 @@ void StikerControllerFor23D::start() {
     auto texture = [](Object* o, const Texture* t) {
         if (Renderer* r = o ? o->get<Renderer>() : nullptr) r->material.mainTexture = t;
     };
-    texture(strikerEnable, TemporaryGameVars::Player1Striker);
-    texture(strikerDisable, TemporaryGameVars::Player2Striker);
-    if (strikerEnable && sliderPosDown) {
+    // The breaker's striker glides to his baseline, the other to his slider: player 1 breaks,
+    // except on a tournament's even boards.
+    if (TemporaryGameVars::isPlayTournament) strikeDirection = Tournament::breaker();
+    const bool down = strikeDirection == Direction::Down;
+    texture(strikerEnable, down ? TemporaryGameVars::Player1Striker : TemporaryGameVars::Player2Striker);
+    texture(strikerDisable, down ? TemporaryGameVars::Player2Striker : TemporaryGameVars::Player1Striker);
+    Object* baseline = down ? sliderPosDown : sliderPosUp;
+    Slider* other = down ? UpS : DownS;
+    if (strikerEnable && baseline) {
         Vec3 from = strikerEnable->position();
         if (auto* a = strikerEnable->get<strikerAnim>())
-            a->startStrikerAnim(from, sliderPosDown->position(), true, strikeDirection);
-        if (strikerDisable && UpS && UpS->handle)
+            a->startStrikerAnim(from, baseline->position(), true, strikeDirection);
+        if (strikerDisable && other && other->handle)
             if (auto* b = strikerDisable->get<strikerAnim>())
-                b->startStrikerAnim(from, UpS->handle->position(), false, strikeDirection);
+                b->startStrikerAnim(from, other->handle->position(), false, strikeDirection);
     }
-    showTurnOfPlayer("Turn Of Player1");
+    showTurnOfPlayer(down ? "Turn Of Player1" : "Turn Of Player2");
 }
 
 // ---- placement -----------------------------------------------------------------------------

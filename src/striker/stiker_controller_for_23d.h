@@ -79,6 +79,8 @@ class StikerControllerFor23D : public Behaviour {
     void Example();
     void SetStrikeDirection();
     void SetStrikeDirectionWithScore();
+    // The tournament's referee (tournament_resolution.cpp).
+    void SetStrikeDirectionTournament();
     void whiteDisableBanner();
     void blackDisableBanner();
     void DirectionDown();
@@ -106,6 +108,9 @@ class StikerControllerFor23D : public Behaviour {
     // The hand-over after a resolution; `next` is the next shooter's baseline.
     void handOver(Direction next);
     void beginResolution();
+    // The striker is hidden and its aim ring stopped.
+    void leaveBoard();
+    void coverQueen(bool p1);
     void hideDots();
     void removeQueenEntry(bool logFound, const char* mark);
     void returnQueen();

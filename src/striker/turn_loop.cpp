@@ -138,6 +138,8 @@ Routine StikerControllerFor23D::resolution() {
     resolutionPending_ = false;
     if (TemporaryGameVars::isPlayWithScore)
         SetStrikeDirectionWithScore();
+    else if (TemporaryGameVars::isPlayTournament)
+        SetStrikeDirectionTournament();
     else
         SetStrikeDirection();
     if (onResolved) onResolved();

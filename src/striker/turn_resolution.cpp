@@ -1,4 +1,5 @@
-// The two referees: the count game and the score game, and the hand-over both end with.
+// The two referees of the single-board games, the count game and the score game, and what they
+// share with the tournament's referee: the hand-over, the queen's return and cover.
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
 #include "match/kukri_script_3d.h"
@@ -28,6 +29,19 @@ void StikerControllerFor23D::returnQueen() {
     gm->isQueenCovChance = false;
     gm->isQueennikli = false;
     gm->QueenMuko();
+}
+
+// The shooter covered the queen: his marker for the rest of the match, his banner for 2 s.
+void StikerControllerFor23D::coverQueen(bool p1) {
+    GameManager3D* gm = GameManager3D::instance;
+    gm->isQueenCoved = true;
+    gm->isQueenCovChance = false;
+    Image* marker = p1 ? gm->QueenOfPlayerW : gm->QueenOfPlayerB;
+    Object* banner = p1 ? gm->QueenBannerPlayer1 : gm->QueenBannerPlayer2;
+    if (marker) marker->object().setActive(true);
+    if (banner) banner->setActive(true);
+    callAfter(p1 ? "whiteDisableBanner" : "blackDisableBanner", 2);
+    if (AudioManager::instance) AudioManager::instance->playQueenCoverSuccess();
 }
 
 void StikerControllerFor23D::handOver(Direction next) {
@@ -63,6 +77,11 @@ void StikerControllerFor23D::handOver(Direction next) {
     showTurnOfPlayer(nextDown ? "Turn Of Player1" : "Turn Of Player2");
 }
 
+void StikerControllerFor23D::leaveBoard() {
+    object().setActive(false);
+    if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
+}
+
 // Step 1 of both referees: the turn is over and the striker becomes a held trigger again.
 void StikerControllerFor23D::beginResolution() {
     isStrikerSet = false;
@@ -83,16 +102,8 @@ void StikerControllerFor23D::SetStrikeDirection() {
 
     // 2. Own colour, and the cover.
     bool keep = ownFlag;
-    if (ownFlag && !gm->isQueenCoved && gm->isQueenCovChance && gm->isQueennikli && !Global::isFaul) {
-        gm->isQueenCoved = true;
-        gm->isQueenCovChance = false;
-        Image* marker = p1 ? gm->QueenOfPlayerW : gm->QueenOfPlayerB;
-        Object* banner = p1 ? gm->QueenBannerPlayer1 : gm->QueenBannerPlayer2;
-        if (marker) marker->object().setActive(true);
-        if (banner) banner->setActive(true);
-        callAfter(p1 ? "whiteDisableBanner" : "blackDisableBanner", 2);
-        if (AudioManager::instance) AudioManager::instance->playQueenCoverSuccess();
-    }
+    if (ownFlag && !gm->isQueenCoved && gm->isQueenCovChance && gm->isQueennikli && !Global::isFaul)
+        coverQueen(p1);
     // 3. Failed cover.
     if (!gm->isQueenCoved && gm->isQueenCovChance && !Global::isFaul) {
         returnQueen();
@@ -135,8 +146,7 @@ void StikerControllerFor23D::SetStrikeDirection() {
         }
     }
     // 7. The striker leaves the board.
-    object().setActive(false);
-    if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
+    leaveBoard();
     // 8. Next shooter and the hand-over.
     bool nextP1 = (p1 && keep) || (!p1 && !keep);
     handOver(nextP1 ? Direction::Down : Direction::Up);
@@ -236,8 +246,7 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
         ownMuko();
     }
     // 7. The striker leaves the board.
-    object().setActive(false);
-    if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
+    leaveBoard();
     // 8, 9. Next shooter.
     Log::line(std::string("ischangeDirection=") + (change ? "True" : "False"));
     bool nextP1 = change ? !p1 : p1;

@@ -156,6 +156,19 @@ TEST(Program, RunsRepeatAndRecordingsReplay) {
 
 // Scripted matches of the real program against their committed log and state dump. Anything that
 // moves the game's outcome (friction, rules, timings) shows here; a run's paths do not.
+// The tournament form, for two players, against the robot and robot against robot.
+TEST(CommandLine, TakesTheTournamentModes) {
+    std::string err;
+    for (const char* mode : {"tournament", "tournament-robot"}) {
+        auto o = parseCommandLine({"--mode", mode}, err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_EQ(o->mode, mode);
+    }
+    auto o = parseCommandLine({"--robots", "both", "--mode", "tournament"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->robotsBoth);
+}
+
 TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
     struct GoldenRun {
         const char* name;
