@@ -1,5 +1,6 @@
 #include "platform/store/store.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,8 +51,15 @@ Store::Store(std::string file) : file_(std::move(file)) {
 
 Store::Disk Store::readFile(std::map<std::string, int>& into) const {
     into.clear();
-    std::FILE* f = std::fopen(file_.c_str(), "rb");
-    if (!f) return errno == ENOENT ? Disk::Missing : Disk::Damaged;  // unreadable is not missing
+    // Not blocking, and only a regular file: a pipe where the store lives would hang the game.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT ? Disk::Missing : Disk::Damaged;  // unreadable is not missing
+    struct stat st {};
+    std::FILE* f = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(f = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        return Disk::Damaged;
+    }
     std::string text;
     char block[4096];
     size_t n;
@@ -70,7 +79,10 @@ Store::Disk Store::readFile(std::map<std::string, int>& into) const {
         errno = 0;
         char* end = nullptr;
         long v = std::strtol(num.c_str(), &end, 10);
-        if (num.empty() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX || !validKey(key))
+        // Written as the store writes it: an optional '-', then digits only.
+        bool plain = !num.empty() && num.find_first_not_of("-0123456789") == std::string::npos &&
+                     num.find('-', 1) == std::string::npos && num != "-";
+        if (!plain || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX || !validKey(key))
             return Disk::Damaged;
         into[key] = int(v);
     }
@@ -107,6 +119,37 @@ bool Store::keepDamagedCopy() {
     return true;
 }
 
+// Under the lock no other writer is between its temporary file and its rename, so a temporary file
+// left by a writer that is gone (killed on the way) is stale.
+void Store::removeStaleTemporaries() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(file_);
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string prefix = target.filename().string() + ".tmp.";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // FILE.tmp.PID.XXXXXX; older names carry no writer.
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        bool alive = pid > 0 && pid != long(::getpid()) && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (!alive) ::unlink(it->path().c_str());
+    }
+}
+
+// A temporary file beside the store (FILE.tmp.PID.N), made with the umask's mode.
+int Store::makeTemporary(std::string& name) const {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%u", long(::getpid()), counter++);
+        name = file_ + suffix;
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 bool Store::write(const std::string& key, const int* value) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -122,29 +165,31 @@ bool Store::write(const std::string& key, const int* value) {
     std::string why;
     bool ok = false;
     // The lock is a file of its own: the store file itself is replaced on every write.
-    int lock = ::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int lock = ::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
         why = std::strerror(errno);
     } else {
+        removeStaleTemporaries();
+        // Damaged or not is decided by the file as it is now: another game that found it damaged
+        // too may have put a good one in its place since.
         std::map<std::string, int> disk;
         Disk d = readFile(disk);
         if (d == Disk::Read) {
             change(disk);  // what another game wrote since we read is kept
             values_ = std::move(disk);
         }
-        if ((d == Disk::Damaged || damaged_) && !keepDamagedCopy()) {
+        if (d == Disk::Damaged && !keepDamagedCopy()) {
             why = std::string("cannot keep the damaged file aside: ") + std::strerror(errno);
         } else {
             damaged_ = false;
-            std::string tmp = file_ + ".tmp.XXXXXX";
-            int fd = ::mkstemp(tmp.data());
+            std::string tmp;
+            int fd = makeTemporary(tmp);
             if (fd < 0) {
                 why = std::strerror(errno);
             } else {
                 std::string body = std::string(kHeader) + "\n";
                 for (auto& [k, v] : values_) body += k + "\t" + std::to_string(v) + "\n";
-                ok = ::fchmod(fd, 0644) == 0;
-                ok = ok && ::write(fd, body.data(), body.size()) == ssize_t(body.size());
+                ok = ::write(fd, body.data(), body.size()) == ssize_t(body.size());
                 ok = ok && ::fsync(fd) == 0;
                 if (!ok) why = std::strerror(errno);
                 if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);

@@ -1,8 +1,9 @@
 #pragma once
 // A persistent store of integers by key, in one small file under the user's data folder.
 // Writes replace the file atomically. A missing file reads as empty; a damaged or unreadable one
-// reads as empty too and is kept aside as FILE.damaged before anything replaces it. Two games
-// writing at once lose nothing: each write re-reads the file under a lock and changes one key.
+// reads as empty too and is kept aside as FILE.damaged before anything replaces it (so is a pipe
+// or a folder where the file should be). Two games writing at once lose nothing: each write
+// re-reads the file under a lock and changes one key. The file's mode follows the umask.
 #include <map>
 #include <string>
 
@@ -35,6 +36,8 @@ class Store {
     // Under the lock: the file's keys, then `key` set (or removed when `value` is empty), written back.
     bool write(const std::string& key, const int* value);
     bool keepDamagedCopy();
+    void removeStaleTemporaries() const;
+    int makeTemporary(std::string& name) const;
     std::string file_;
     std::map<std::string, int> values_;
     bool damaged_ = false;

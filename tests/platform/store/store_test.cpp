@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,8 +49,13 @@ TEST_F(StoreTest, RoundTripThroughTheFile) {
 }
 
 TEST_F(StoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
-    const char* damaged[] = {"garbage\n", "irorov-store 1\nHasPlayed\t1x\n", "irorov-store 1\nno tab here\n",
-                             "irorov-store 1\nBig\t99999999999\n"};
+    const char* damaged[] = {"garbage\n",
+                             "irorov-store 1\nHasPlayed\t1x\n",
+                             "irorov-store 1\nno tab here\n",
+                             "irorov-store 1\nBig\t99999999999\n",
+                             "irorov-store 1\nSpaced\t 1\n",
+                             "irorov-store 1\nSigned\t+1\n",
+                             "irorov-store 1\nDash\t-\n"};
     for (const char* text : damaged) {
         fs::create_directories(fs::path(file).parent_path());
         fs::remove(file + ".damaged");
@@ -110,6 +116,18 @@ TEST_F(StoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
     std::getline(second, kept);
     EXPECT_EQ(kept, "garbage");
 
+    // A named pipe with nobody at the other end: refused at once rather than waited on.
+    fs::remove_all(dir);
+    fs::create_directories(fs::path(file).parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    {
+        Store s(file);
+        EXPECT_TRUE(s.wasDamaged());
+        EXPECT_TRUE(s.set("HasPlayed", 3));
+    }
+    EXPECT_EQ(fs::status(file + ".damaged").type(), fs::file_type::fifo);
+    EXPECT_EQ(Store(file).get("HasPlayed"), 3);
+
     fs::remove_all(dir);
     fs::create_directories(fs::path(file).parent_path());
     std::ofstream(file) << "irorov-store 1\nCoins\t40\n";
@@ -133,6 +151,57 @@ TEST_F(StoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
     std::stringstream ss;
     ss << aside.rdbuf();
     EXPECT_EQ(ss.str(), "irorov-store 1\nCoins\t40\n");
+}
+
+// Two games that both started with a damaged store: the second to write finds the first one's
+// good file in its place and keeps it, with its keys.
+TEST_F(StoreTest, TwoGamesStartingWithADamagedStoreKeepEachOthersKeys) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file) << "garbage\n";
+    Store first(file), second(file);
+    ASSERT_TRUE(first.wasDamaged() && second.wasDamaged());
+    EXPECT_TRUE(first.set("First", 1));
+    EXPECT_TRUE(second.set("Second", 2));
+    Store after(file);
+    EXPECT_FALSE(after.wasDamaged());
+    EXPECT_EQ(after.get("First"), 1);
+    EXPECT_EQ(after.get("Second"), 2);
+    EXPECT_TRUE(fs::exists(file + ".damaged"));
+    EXPECT_FALSE(fs::exists(file + ".damaged.2"));  // only the damaged file was put aside
+}
+
+// A writer killed between its temporary file and the rename leaves the file behind; the next
+// write cleans up such files of writers that are gone, and only theirs.
+TEST_F(StoreTest, TemporaryFilesOfDeadWritersAreCleanedUp) {
+    fs::create_directories(fs::path(file).parent_path());
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale[] = {file + ".tmp." + std::to_string(dead) + ".0", file + ".tmp.Ab12Cd"};
+    const std::string live = file + ".tmp." + std::to_string(::getppid()) + ".0";
+    for (const std::string& f : stale) std::ofstream(f) << "irorov-store 1\n";
+    std::ofstream(live) << "irorov-store 1\n";
+    EXPECT_TRUE(Store(file).set("HasPlayed", 1));
+    for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(live));
+}
+
+// The store file and its lock are made with the mode the umask leaves, like any file the user makes.
+TEST_F(StoreTest, ModeFollowsTheUmask) {
+    fs::create_directories(fs::path(file).parent_path());
+    for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        fs::remove(file);
+        fs::remove(file + ".lock");
+        mode_t old = ::umask(mask);
+        bool ok = Store(file).set("HasPlayed", 1);
+        ::umask(old);
+        ASSERT_TRUE(ok);
+        for (const std::string& f : {file, file + ".lock"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(f.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << f << " with umask " << std::oct << mask;
+        }
+    }
 }
 
 // Two games writing the same store at once, a thousand keys each: none is lost, and a reader in
