@@ -61,7 +61,7 @@ for preset in "$@"; do
   else
     bench=ON
     [ "$preset" = tsan ] && bench=OFF  # timings under ThreadSanitizer tell nothing
-    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-OFF}" -DIROROV_TESTS=ON -DIROROV_BENCH=$bench >/dev/null
+    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-ON}" -DIROROV_TESTS=ON -DIROROV_BENCH=$bench >/dev/null
     cmake --build --preset "$preset" -j"$(nproc)"
   fi
 done

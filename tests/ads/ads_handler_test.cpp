@@ -99,10 +99,10 @@ struct Row {
     Priority priority = Priority::Google;
     AdAnswer google = Fill, fb = Fill;
     Kind kind = Kind::Banner;
-    std::optional<AdNetworkId> shown;  // which network's ad ends up on screen
-    const char* id = nullptr;          // the placement id of the ad shown
-    const char* line = nullptr;        // a line the request must log
-    int shows = 1;                     // interstitials: how often the game asks to show one
+    std::optional<AdNetworkId> shown = {};  // which network's ad ends up on screen
+    const char* id = nullptr;               // the placement id of the ad shown
+    const char* line = nullptr;             // a line the request must log
+    int shows = 1;                          // interstitials: how often the game asks to show one
 };
 
 void PrintTo(const Row& row, std::ostream* os) {

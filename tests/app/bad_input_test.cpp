@@ -25,8 +25,8 @@ struct BadInput {
     std::string args;
     std::string content;  // written to '@' first (may hold NUL bytes)
     int code;
-    std::string message;  // expected in standard error, with the marks filled in
-    std::string shell;    // run before the program, in the same shell (limits)
+    std::string message;     // expected in standard error, with the marks filled in
+    std::string shell = "";  // run before the program, in the same shell (limits)
 };
 
 struct CaseFiles {

@@ -16,7 +16,7 @@ struct Outcome {
     bool secondPlayerShoots = false;  // player 2 takes the shot under test
     bool openCover = false;           // a cover attempt of the shooter is open before the shot
     bool coverDone = false;           // the queen was covered before the shot
-    std::vector<std::string> pocketed;
+    std::vector<std::string> pocketed = {};
     bool foul = false;
     bool sameShooterNext = false;
     const char* queenAfter = "board";  // "board", "off" (pocketed, attempt open), "covered"

@@ -31,7 +31,7 @@ struct Stroke {
     bool openCover = false;           // the shooter pocketed the queen in his stroke before
     bool coverDone = false;           // the shooter covered the queen before
     bool dueBefore = false;           // the shooter owes a due (he pocketed the striker with none)
-    std::vector<std::string> pocketed;
+    std::vector<std::string> pocketed = {};
     bool foul = false;  // the striker too
     bool sameShooterNext = false;
     const char* queenAfter = "board";  // "board", "off" (pocketed, cover due), "covered"
@@ -51,7 +51,9 @@ TEST_P(TournamentStroke, ResolvesTheStroke) {
     const std::string own = o.secondPlayerShoots ? "Black" : "White";
     if (o.dueBefore) {
         // A striker with nothing in the tray: the turn passes, a due is owed.
-        if (o.secondPlayerShoots) ASSERT_TRUE(m.turn({}));
+        if (o.secondPlayerShoots) {
+            ASSERT_TRUE(m.turn({}));
+        }
         ASSERT_TRUE(m.turn({}, true));
         ASSERT_EQ(Tournament::dues[o.secondPlayerShoots ? 1 : 0], 1);
         ASSERT_TRUE(m.turn({}));
