@@ -48,6 +48,31 @@ void AudioManager::start() {
     if (audioSource) audioSource->playWhenLive = false;
 }
 
+void AudioManager::update() {
+    if (engine().sceneHeld() != holding_) holdMatchSounds(!holding_);
+}
+
+void AudioManager::holdMatchSounds(bool held) {
+    holding_ = held;
+    if (held) {
+        clockHeld_ = audioSource && audioSource->isPlaying();
+        if (clockHeld_) audioSource->pause();
+        for (const Sound& s : kSounds) {
+            int id = this->*s.id;
+            if (id == sfx_buttonId || id == sfx_button_bottomBarSwitchId || !NativeAudio::isPlaying(id))
+                continue;
+            NativeAudio::pause(id);
+            heldIds_.push_back(id);
+        }
+        return;
+    }
+    // Resumed where they stood.
+    if (clockHeld_ && audioSource) audioSource->play();
+    clockHeld_ = false;
+    for (int id : heldIds_) NativeAudio::play(id);
+    heldIds_.clear();
+}
+
 void AudioManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -134,7 +159,9 @@ void AudioManager::playsfx_clock_LOOP() {
 // Not gated by the sound switch: switching sound off while the clock ticks must not leave it
 // ticking.
 void AudioManager::stopsfx_clock_LOOP() {
-    if (!audioSource || !audioSource->isPlaying()) return;
+    bool held = clockHeld_;  // a clock held with the match does not come back after this
+    clockHeld_ = false;
+    if (!audioSource || !(audioSource->isPlaying() || held)) return;
     audioSource->loop = false;
     audioSource->stop();
 }

@@ -2,6 +2,7 @@
 // The owner of the game's fifteen sounds: loads every file into the native player once, keeps the
 // ids and the clips, plays the one-shots that belong to no object and runs the clock loop.
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
@@ -64,6 +65,7 @@ class AudioManager : public Behaviour {
 
     void onCreate() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     void playStartGame();
@@ -99,8 +101,13 @@ class AudioManager : public Behaviour {
     void loadClips();
 
   private:
+    // While the match is held its sounds stand: the clock loop and every one-shot but the buttons'.
+    void holdMatchSounds(bool held);
     AudioSource* audioSource = nullptr;
     bool duplicate_ = false;
+    bool holding_ = false;
+    bool clockHeld_ = false;
+    std::vector<int> heldIds_;
 };
 
 }  // namespace irorov

@@ -77,7 +77,7 @@ void Coach::update() {
             sweep();
             break;
         case Phase::Play:
-            if (engine().time().time >= due_) {
+            if (engine().time().sceneTime >= due_) {
                 worker_.join();
                 shots_ = planner_->best(kShots);
                 phase_ = Phase::Ready;
@@ -134,7 +134,7 @@ void Coach::sweep() {
         for (float power : kCoachPowers) planner_->add(from_, c.dir, power, 0);
     }
     phase_ = Phase::Play;
-    due_ = engine().time().time + kCoachThinkSeconds;
+    due_ = engine().time().sceneTime + kCoachThinkSeconds;
     worker_ = std::jthread([planner = planner_.get()](const std::stop_token& stop) {
         while (!stop.stop_requested() && !planner->work(kPlannerSlice)) {
         }

@@ -5,11 +5,13 @@
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
+#include "platform/adsdk/ad_server.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "robot/coach.h"
 #include "robot/robot_manager.h"
+#include "robot/robot_matches.h"
 #include "robot/trace_overlay.h"
 #include "scenes/board_feel.h"
 #include "scenes/match_builders.h"
@@ -61,12 +63,21 @@ void coachButtons(Engine& e, Object& hud, Coach& coach) {
     }
 }
 
+// The match stands still, as a phone's game does, while the exit dialogue is open or an
+// interstitial covers it; robot against robot, nobody closes an interstitial.
+bool matchCovered() {
+    if (TemporaryGameVars::isPause) return true;
+    AdServer* ads = AdServer::current();
+    return ads && ads->topInterstitial() && !RobotMatches::bothSides;
+}
+
 }  // namespace
 
 void buildPlayScreen(Engine& e, const MatchOptions& options) {
     Object& camObj = kit::camera(e);
     e.time().fixedDeltaTime = board_feel::kPhysicsStep;
     e.maxPhysicsStepsPerFrame = board_feel::kMaxStepsPerFrame;
+    e.holdSceneWhile(matchCovered);
 
     // Process-wide objects that the match may be the first scene to hold.
     ensurePersistentObjects(e);

@@ -6,7 +6,6 @@
 #include "match/game_manager_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
-#include "platform/adsdk/ad_server.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -28,13 +27,10 @@ void StikerControllerFor23D::update() {
     // 1. Sliding sound.
     if (rb && audioSource.size() > 1) AudioManager::slide(*audioSource[1], rb->velocity().magnitude(), dt);
 
-    // 2. Turn clock. A person's clock also waits under an interstitial, which covers the screen
-    // and pauses the game on a phone; the robot does not look at the screen.
-    AdServer* ads = AdServer::current();
-    const bool robotTurn = RobotManager::Instance && RobotManager::Instance->turnOfRobot;
-    const bool paused = TemporaryGameVars::isPause || (ads && ads->topInterstitial() && !robotTurn);
+    // 2. Turn clock. It stands with the whole match while the exit dialogue or an interstitial
+    // covers it (the scene is held then: see matchCovered), so it only counts here.
     if (isStrikerSet) {
-        if (!paused) timeplay -= dt;
+        timeplay -= dt;
         if (gm) {
             float frac = totalTime > 0 ? timeplay / totalTime : 0;
             bool down = strikeDirection == Direction::Down;
@@ -42,12 +38,9 @@ void StikerControllerFor23D::update() {
             if (gm->Player_02) gm->Player_02->fillAmount = down ? 0 : frac;
         }
         if (timeplay < 7) {
-            if (!playTimeAudio && !paused) {
+            if (!playTimeAudio) {
                 if (am) am->playsfx_clock_LOOP();
                 playTimeAudio = true;
-            } else if (playTimeAudio && paused) {
-                if (am) am->stopsfx_clock_LOOP();
-                playTimeAudio = false;
             }
         } else if (playTimeAudio) {
             if (am) am->stopsfx_clock_LOOP();

@@ -106,7 +106,11 @@ TEST(ShippedAds, HomeBannerThenTheModeButtonsInterstitialThenTheMatchBanner) {
     s.clickWindow({b.x + b.w / 2, b.y + b.h / 2});
     EXPECT_EQ(s.server().topInterstitial(), nullptr);
     EXPECT_TRUE(s.h().logged("HandleOnAdClosedInterstial"));
-    ASSERT_EQ(s.banners().size(), 1u);  // the match's own, asked for 1 s after it started
+    // The match's own banner is asked for 1 s into the match, whose time stood under the
+    // interstitial, and answers 0.6 s later.
+    EXPECT_TRUE(s.banners().empty());
+    s.h().seconds(1.7);
+    ASSERT_EQ(s.banners().size(), 1u);
     // Refreshed every 40 s: still one.
     s.h().seconds(41);
     EXPECT_EQ(s.banners().size(), 1u);

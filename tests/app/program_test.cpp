@@ -297,3 +297,73 @@ TEST(Program, RobotsOnBothSidesRepeatWithTheSameSeed) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+// The same input with a pause of `seconds` behind the exit dialogue opened at `at`: the back key
+// opens it, its Stay button closes it, and every later event comes that much later.
+std::string withPause(const std::string& input, double at, double seconds) {
+    std::string out;
+    size_t from = 0;
+    while (from < input.size()) {
+        size_t end = input.find('\n', from);
+        std::string line = input.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        from = end == std::string::npos ? input.size() : end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        size_t space = line.find(' ');
+        double t = std::stod(line.substr(0, space));
+        if (t > at) line = std::to_string(t + seconds) + line.substr(space);
+        out += line + "\n";
+    }
+    return out + std::to_string(at) + " back\n" + std::to_string(at + seconds) + " click 485 565\n";
+}
+
+// Every shot's state without its game time.
+std::string statesWithoutTime(std::string text) {
+    for (size_t at = text.find("{\"time\": "); at != std::string::npos; at = text.find("{\"time\": ", at + 1))
+        text.erase(at + 1, text.find(',', at) - at);
+    return text;
+}
+
+// A match held for 5 s behind the exit dialogue goes on exactly where it stood: the same input
+// ends in the same state, shot for shot, as without the pause, whatever was going on when the
+// dialogue opened. Most runs end while something still moves, where a pause that let the match
+// run on would show.
+TEST(Program, AMatchPausedBehindTheExitDialogueEndsAsWithoutIt) {
+    const std::string breakShots = readFile(kData + "break_shots.txt");
+    const std::string soft = "1.0 press 0 -3.45\n1.1 move 0.3 -4.2\n1.3 release\n";
+    struct Pause {
+        const char* name;
+        std::string args, input;
+        double at, end;
+    } pauses[] = {
+        {"MenRollingAfterTheBreak", "", breakShots, 1.45, 16},
+        {"MenRollingAfterTheReply", "", breakShots, 8.6, 16},
+        {"TheClockRunningDown", "--mode score", "", 12, 14},
+        {"HardThinkingOnItsWorker", "--mode robot --robot-level hard", soft, 5.4, 10},
+        {"TheRobotsSliderGliding", "--mode robot --robot-level classic", soft, 6.2, 25},
+        {"HardPullingBack", "--mode robot --robot-level hard", soft, 8.1, 10},
+    };
+    for (const Pause& p : pauses) {
+        SCOPED_TRACE(p.name);
+        std::string runs[2];
+        for (int paused = 0; paused < 2; ++paused) {
+            std::string name = std::string(p.name) + (paused ? "_paused" : "");
+            write(tmp(name + ".txt"), paused ? withPause(p.input, p.at, 5) : p.input);
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", p.end + (paused ? 5 : 0));
+            ASSERT_EQ(run("--headless --ads off --scene Play_screen " + p.args + " --seconds " + seconds +
+                          " --input " + tmp(name + ".txt") + " --dump-state " + tmp(name + ".json") +
+                          " --shot-states " + tmp(name + ".jsonl"))
+                          .code,
+                      0);
+            runs[paused] = readFile(tmp(name + ".json")) + statesWithoutTime(readFile(tmp(name + ".jsonl")));
+        }
+        EXPECT_NE(runs[0].find("\"pieces\""), std::string::npos);
+        EXPECT_EQ(runs[0], runs[1]);
+    }
+}
+
+}  // namespace
+}  // namespace irorov

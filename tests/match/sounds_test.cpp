@@ -223,3 +223,40 @@ TEST(MatchSounds, StoppingTheClockAlwaysStops) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+using testing::Match;
+
+// Behind the exit dialogue the match's sounds stand where they are and go on after it; the
+// buttons' clicks are the dialogue's own and are not held.
+TEST(MatchSounds, APauseHoldsTheMatchsSoundsButNotTheButtons) {
+    Match m;
+    TemporaryGameVars::isSoundPlay = true;
+    AudioManager& am = *AudioManager::instance;
+    std::vector<AudioSource*> sources = m.sc().object().getAll<AudioSource>();
+    ASSERT_GT(sources.size(), 1u);
+    AudioSource* slide = sources[1];  // the striker's sliding loop
+    slide->play();
+    AudioManager::playOneShot(am.sfx_your_turn_1Id);
+    TemporaryGameVars::isPause = true;
+    m.headless().frames(1);
+    am.PlayButtonClick();
+    m.headless().frames(1);
+    EXPECT_TRUE(NativeAudio::isPlaying(am.sfx_buttonId));
+    m.headless().frames(30);
+    EXPECT_FALSE(NativeAudio::isPlaying(am.sfx_your_turn_1Id));
+    EXPECT_FALSE(slide->isPlaying());
+    SimulatedAudio::current()->clearCalls();
+    TemporaryGameVars::isPause = false;
+    m.headless().frames(1);
+    EXPECT_TRUE(NativeAudio::isPlaying(am.sfx_your_turn_1Id));
+    // Both resumed where they stood, not started again.
+    const std::vector<std::string>& calls = SimulatedAudio::current()->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "source play sfx_striker_drag_LOOP"), calls.end());
+    for (const std::string& call : calls) EXPECT_EQ(call.find("seek"), std::string::npos) << call;
+}
+
+}  // namespace
+}  // namespace irorov

@@ -1,6 +1,7 @@
 // The turn's timing and touch rules: what the other parts rely on.
 #include <gtest/gtest.h>
 
+#include "audio/audio_manager.h"
 #include "match/kukri_script_3d.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -193,16 +194,20 @@ TEST(Turn, WeakPullDoesNotShootAndAFullPullIsCapped) {
 
 TEST(Turn, ClockTicksBelowSevenSecondsAndStandsStillWhilePaused) {
     Match m;
+    TemporaryGameVars::isSoundPlay = true;
+    AudioSource* ticking = AudioManager::instance->object().get<AudioSource>();
     m.sc().timeplay = 7.05f;
     m.headless().frames(6);
     EXPECT_TRUE(m.sc().playTimeAudio);
+    EXPECT_TRUE(ticking->isPlaying());
     TemporaryGameVars::isPause = true;
     float at = m.sc().timeplay;
     m.headless().frames(30);
     EXPECT_FLOAT_EQ(m.sc().timeplay, at);
-    EXPECT_FALSE(m.sc().playTimeAudio);
+    EXPECT_FALSE(ticking->isPlaying());  // the ticking stands with the clock
     TemporaryGameVars::isPause = false;
-    m.headless().frames(1);
+    m.headless().frames(2);
+    EXPECT_TRUE(ticking->isPlaying());
     EXPECT_TRUE(m.sc().playTimeAudio);
     EXPECT_NEAR(m.gm().Player_01->fillAmount, m.sc().timeplay / 15, 1e-6);
     EXPECT_EQ(m.gm().Player_02->fillAmount, 0);

@@ -158,13 +158,28 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::readInput(Engine& engine) {
     if (backend_->simulated()) backend_->advance(engine.time().deltaTime);
+    // The sources of a held scene stand where they are and go on when the hold ends.
+    if (engine.sceneHeld() == holding_) return;
+    holding_ = engine.sceneHeld();
+    for (AudioSource* s : sources()) {
+        if (&s->object().engine() != &engine) continue;
+        if (holding_ && engine.isHeld(s->object()) && s->isPlaying()) {
+            s->pause();
+            s->heldPaused_ = true;
+        } else if (!holding_ && s->heldPaused_) {
+            s->heldPaused_ = false;
+            s->play();
+        }
+    }
 }
 
 void AudioSystem::animate(Engine& engine, double) {
     // Copy: playing may add nothing, but a game hook elsewhere could add sources.
     std::vector<AudioSource*> list = sources();
     for (AudioSource* s : list) {
-        if (s->playWhenLiveDone_ || &s->object().engine() != &engine || !s->isLive()) continue;
+        if (s->playWhenLiveDone_ || &s->object().engine() != &engine || !s->isLive() ||
+            engine.isHeld(s->object()))
+            continue;
         s->playWhenLiveDone_ = true;
         if (s->playWhenLive && s->clip) s->play();
     }

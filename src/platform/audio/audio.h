@@ -102,10 +102,11 @@ class AudioSource : public Component {
     AudioBackend* backend_ = nullptr;
     int voice_ = -1;
     bool playWhenLiveDone_ = false;
+    bool heldPaused_ = false;  // paused by the scene's hold
 };
 
-// Advances the simulated clock by the frame's game time, plays sources marked to play when live
-// and stops the sources of objects that stop being live.
+// Advances the simulated clock by the frame's game time, plays sources marked to play when live,
+// stops the sources of objects that stop being live and holds those of a held scene.
 class AudioSystem : public EngineSystem {
   public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
@@ -116,6 +117,7 @@ class AudioSystem : public EngineSystem {
 
   private:
     std::unique_ptr<AudioBackend> backend_;
+    bool holding_ = false;
 };
 
 // Installs the mixer, or the simulated player when `simulated` is set or no device opens.

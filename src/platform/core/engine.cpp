@@ -192,10 +192,16 @@ void Engine::flushOnCreate() {
     }
 }
 
+bool Engine::inScene(const Object& o) {
+    const Object* root = &o;
+    while (root->parent()) root = root->parent();
+    return !root->survivesLoads();
+}
+
 void Engine::runStarts() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ || !b->onCreateRan_ || !b->isLive()) continue;
+        if (b->started_ || !b->onCreateRan_ || !b->isLive() || held(*b)) continue;
         b->started_ = true;
         guard("start", [&] { b->start(); });
     }
@@ -214,7 +220,7 @@ void Engine::runUpdates() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->isLive()) continue;
+        if (!b->started_ || !b->isLive() || held(*b)) continue;
         guard("update", [&] { b->update(); });
     }
 }
@@ -226,7 +232,8 @@ void Engine::scheduleCall(Behaviour& b, const std::string& method, double delay,
         logOnce("call:" + method, "no method named " + method + " to call on " + b.object().name);
         return;
     }
-    calls_.push_back({&b, method, time_.time + std::max(0.0, delay), rate, nextSeq_++});
+    bool scene = inScene(b.object());
+    calls_.push_back({&b, method, clock(scene) + std::max(0.0, delay), rate, nextSeq_++, scene});
 }
 
 void Engine::cancelCalls(Behaviour& b, const std::string* method) {
@@ -244,7 +251,7 @@ bool Engine::hasCall(const Behaviour& b, const std::string& method) const {
 void Engine::runDueCalls() {
     std::vector<long> due;
     for (const Call& c : calls_)
-        if (c.due <= time_.time + kTimeEps) due.push_back(c.seq);
+        if (!(c.scene && held_) && c.due <= clock(c.scene) + kTimeEps) due.push_back(c.seq);
     std::sort(due.begin(), due.end());
     for (long seq : due) {
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.seq == seq; });
@@ -252,8 +259,9 @@ void Engine::runDueCalls() {
         Behaviour* owner = it->owner;
         std::string method = it->method;
         if (it->rate > 0) {
+            const double now = clock(it->scene);
             it->due += it->rate;
-            if (it->due <= time_.time + kTimeEps) it->due = time_.time + it->rate;
+            if (it->due <= now + kTimeEps) it->due = now + it->rate;
         } else {
             calls_.erase(it);
         }
@@ -265,6 +273,7 @@ void Engine::runDueCalls() {
 
 void Engine::addRoutine(Behaviour& b, Routine::Handle h) {
     RoutineEntry e{&b, h, WaitKind::None, 0, time_.frameCount};
+    e.scene = inScene(b.object());
     Behaviour* prevOwner = pendingOwner_;
     pendingOwner_ = &b;
     resume(e);
@@ -299,7 +308,7 @@ void Engine::resume(RoutineEntry& r) {
     }
     auto& wait = Routine::innermost(r.handle).promise();
     r.kind = wait.kind;
-    r.until = time_.time + wait.seconds;
+    r.until = clock(r.scene) + wait.seconds;
     r.frame = time_.frameCount;
 }
 
@@ -324,12 +333,12 @@ void Engine::runRoutines(bool endOfFrame) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineEntry& r = routines_[i];
-        if (!r.handle || r.dead) continue;
+        if (!r.handle || r.dead || (r.scene && held_)) continue;
         bool ready = false;
         if (endOfFrame)
             ready = r.kind == WaitKind::EndOfFrame;
         else if (r.kind == WaitKind::Seconds)
-            ready = time_.time + kTimeEps >= r.until;
+            ready = clock(r.scene) + kTimeEps >= r.until;
         else if (r.kind == WaitKind::NextFrame || r.kind == WaitKind::None)
             ready = r.frame < time_.frameCount;
         if (!ready) continue;
@@ -392,6 +401,8 @@ void Engine::performSceneLoad() {
     std::vector<Object*> roots = roots_;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (!(*it)->survives_) removeObjectNow(**it);
+    holdWhen_ = nullptr;
+    held_ = false;
     activeScene_ = scenes_[index].first;
     SceneBuilder builder = scenes_[index].second;
     build([&] { builder(*this); });
@@ -426,9 +437,13 @@ int Engine::stepPhysics(EngineSystem& physics, double dt) {
 
 void Engine::frame(double dt, double unscaledDt) {
     inFrame_ = true;
+    // 0. Whether the scene is held this frame, asked before anything of the frame has run, so
+    //    that a frame is held or not as a whole.
+    held_ = holdWhen_ && holdWhen_();
     ++time_.frameCount;
     time_.deltaTime = dt;
     time_.time += dt;
+    if (!held_) time_.sceneTime += dt;
     time_.unscaledDeltaTime = unscaledDt;
     time_.unscaledTime += unscaledDt;
 
@@ -443,7 +458,7 @@ void Engine::frame(double dt, double unscaledDt) {
     //    behaviours' before-step hooks, and its events are delivered by the system after it.
     for (auto& s : systems_)
         if (s->hasPhysics()) {
-            stepPhysics(*s, dt);
+            if (!held_) stepPhysics(*s, dt);
             break;
         }
 

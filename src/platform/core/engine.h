@@ -16,6 +16,7 @@ namespace irorov {
 
 struct Time {
     double time = 0;          // game seconds since the engine started
+    double sceneTime = 0;     // game seconds the scenes have run: stands while a scene is held
     double deltaTime = 0;     // this frame's game time; the fixed step inside physics events
     double unscaledTime = 0;  // for tweens
     double unscaledDeltaTime = 0;
@@ -96,6 +97,14 @@ class Engine {
     int maxPhysicsStepsPerFrame = 8;
     void frame(double deltaTime, double unscaledDeltaTime);
     void frame(double deltaTime) { frame(deltaTime, deltaTime); }
+    // Holds the running scene while `when` is true, asked once at the start of each frame: the
+    // objects of the scene (not those that survive loads) then get no physics, no updates, no
+    // delayed calls, routines or tweens, and their clock (Time::sceneTime) stands, so that the
+    // scene goes on exactly where it stood. A scene load ends it.
+    void holdSceneWhile(std::function<bool()> when) { holdWhen_ = std::move(when); }
+    bool sceneHeld() const { return held_; }
+    // Whether the object belongs to the held scene.
+    bool isHeld(const Object& o) const { return held_ && inScene(o); }
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
 
@@ -149,6 +158,7 @@ class Engine {
         double due;
         double rate;  // <= 0: once
         long seq;
+        bool scene;  // counts the scene's time: the owner does not survive loads
     };
     struct RoutineEntry {
         Behaviour* owner;
@@ -157,8 +167,12 @@ class Engine {
         double until;
         long frame;
         bool dead = false;
+        bool scene = false;  // as Call::scene
     };
     int stepPhysics(EngineSystem& physics, double dt);
+    static bool inScene(const Object& o);
+    bool held(const Behaviour& b) const { return held_ && inScene(b.object()); }
+    double clock(bool scene) const { return scene ? time_.sceneTime : time_.time; }
     void runStarts();
     void runBeforePhysicsStep();
     void runUpdates();
@@ -188,6 +202,8 @@ class Engine {
     int hookDepth_ = 0;  // creation and enable hooks running
     bool inFrame_ = false;
     bool quit_ = false;
+    bool held_ = false;
+    std::function<bool()> holdWhen_;
     long nextSeq_ = 0;
     double physicsAccumulator_ = 0;
     Routine::Handle running_{};

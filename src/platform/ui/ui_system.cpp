@@ -238,8 +238,10 @@ void UiSystem::readInput(Engine& engine) {
     Input* in = engine.system<Input>();
     if (!in) return;
     Vec2 pos = in->pointerPosition();
-    // The selected widget hears of every frame before this frame's pointer is handled.
-    if (auto* s = dynamic_cast<Slider*>(selected_); s && s->isLive()) fire(s->onSelectedUpdate);
+    // The selected widget hears of every frame before this frame's pointer is handled (not while
+    // its scene is held).
+    if (auto* s = dynamic_cast<Slider*>(selected_); s && s->isLive() && !engine.isHeld(s->object()))
+        fire(s->onSelectedUpdate);
 
     if (in->backPressed()) {
         std::vector<Object*> list = canvases(engine);
@@ -281,7 +283,7 @@ void UiSystem::readInput(Engine& engine) {
 void UiSystem::animate(Engine& engine, double unscaledDt) {
     double dt = engine.time().deltaTime;
     for (Object* o : engine.sceneOrder()) {
-        if (!o->activeInTree()) continue;
+        if (!o->activeInTree() || engine.isHeld(*o)) continue;
         for (auto& c : o->components())
             if (c->enabled()) c->stepTweens(dt, unscaledDt);
     }

@@ -501,3 +501,68 @@ TEST(Objects, TypedLookupsSeeComponentsAddedLater) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+using testing::Headless;
+
+// What a behaviour gets to do: updates, a delayed call and a routine's waits, all counted.
+class Ticker : public Behaviour {
+  public:
+    int updates = 0, calls = 0, wakes = 0;
+    Ticker() {
+        method("Call", [this] { ++calls; });
+    }
+    void update() override { ++updates; }
+    Routine wake() {
+        for (;;) {
+            co_await waitSeconds(0.5);
+            ++wakes;
+        }
+    }
+};
+
+// A held scene stands as a whole, frame by frame, while what survives loads runs on; when the
+// hold ends, the scene's calls and waits come due as if the held frames had never been.
+TEST(Engine, AHeldSceneStandsWhileSurvivorsRunOn) {
+    Headless h(false);
+    Engine& e = h.engine();
+    bool hold = false;
+    e.holdSceneWhile([&] { return hold; });
+    Ticker& scene = e.create("scene").add<Ticker>();
+    Object& kept = e.create("kept");
+    e.surviveLoads(kept);
+    Ticker& survivor = kept.add<Ticker>();
+    h.frames(1);
+    for (Ticker* t : {&scene, &survivor}) {
+        t->callAfter("Call", 0.5);
+        t->startRoutine(t->wake());
+    }
+    h.frames(15);  // a quarter of a second
+    hold = true;
+    h.frames(60);
+    EXPECT_TRUE(e.sceneHeld());
+    EXPECT_EQ(scene.updates, 16);
+    EXPECT_EQ(scene.calls + scene.wakes, 0);
+    EXPECT_EQ(survivor.updates, 76);
+    EXPECT_EQ(survivor.calls, 1);
+    EXPECT_EQ(survivor.wakes, 2);
+    EXPECT_NEAR(e.time().time - e.time().sceneTime, 1.0, 1e-9);
+    hold = false;
+    h.frames(14);
+    EXPECT_EQ(scene.calls + scene.wakes, 0);
+    h.frames(1);  // half a second of the scene's own time
+    EXPECT_EQ(scene.calls, 1);
+    EXPECT_EQ(scene.wakes, 1);
+    EXPECT_EQ(scene.updates, 31);
+    // A scene load ends the hold.
+    hold = true;
+    e.registerScene("next", [](Engine&) {});
+    e.loadScene("next");
+    h.frames(1);
+    EXPECT_FALSE(e.sceneHeld());
+}
+
+}  // namespace
+}  // namespace irorov
