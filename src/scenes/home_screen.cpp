@@ -1,8 +1,11 @@
-// "home_screen": the three ways to play, the settings and the rules.
+// "home_screen": the ways to play (the tournament asks for its opponent), the settings and the rules.
+#include <memory>
+
 #include "platform/ui/ui.h"
 #include "scenes/menu_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "screens/screen_calls.h"
 #include "screens/ui_manager.h"
 
 namespace irorov {
@@ -14,9 +17,9 @@ void buildHomeScreen(Engine& e, const HomeOptions& options) {
     h.menu = &ui;
     h.whenOpened = options.whenOpened;
 
-    kit::image(e, root, "Logo", {360, 230}, {300, 300}, "Texture/ui/logo").raycastTarget = false;
-    kit::text(e, root, "Name", {360, 430}, {680, 100}, "3V Irorov", 84, menu::kInk);
-    kit::text(e, root, "Choose", {360, 500}, {680, 44}, "Choose how to play", 30, menu::kSoftInk);
+    kit::image(e, root, "Logo", {360, 165}, {220, 220}, "Texture/ui/logo").raycastTarget = false;
+    kit::text(e, root, "Name", {360, 320}, {680, 100}, "3V Irorov", 84, menu::kInk);
+    kit::text(e, root, "Choose", {360, 385}, {680, 44}, "Choose how to play", 30, menu::kSoftInk);
 
     menu::wideButton(e, root, "PlayWithRobot", {360, 610}, "Play vs Robot", "Texture/ui/icon_robot",
                      [&ui] { ui.btnPlayWithRobot(); });
@@ -28,6 +31,33 @@ void buildHomeScreen(Engine& e, const HomeOptions& options) {
                       [&ui] { ui.btnSetting(); });
     menu::roundButton(e, root, "Info", {470, 1030}, 116, "Texture/ui/icon_info", "How to play",
                       [&ui] { ui.btnInfo(); });
+    // The tournament heads the modes but comes last in the focus order, after the buttons that
+    // were there before it. It asks for its opponent on a panel of its own, drawn over the whole
+    // menu and so made after it: the button learns of it once it exists.
+    auto opened = std::make_shared<Object*>(nullptr);
+    menu::wideButton(e, root, "Tournament", {360, 480}, "Tournament", "Texture/ui/queen_marker",
+                     [opened] {
+                         screen_calls::buttonSound();
+                         if (*opened) (*opened)->setActive(true);
+                     },
+                     {500, 100});
+    // A shade over the whole screen takes the clicks meant for what lies under the panel.
+    Object* choice =
+        &kit::image(e, root, "TournamentChoice", {360, 640}, {720, 1280}, "", {0.1f, 0.05f, 0.02f, 0.8f})
+             .object();
+    kit::image(e, *choice, "TournamentPanelBack", {360, 690}, {580, 460}, "", {0.2f, 0.18f, 0.16f, 1});
+    menu::panel(e, *choice, "TournamentPanel", {360, 690}, {620, 500});
+    *opened = choice;
+    kit::text(e, *choice, "TournamentTitle", {360, 500}, {560, 50}, "Tournament", 40, menu::kCream);
+    kit::text(e, *choice, "TournamentRules", {360, 553}, {560, 36}, "Up to 8 boards, or first to 25 points",
+              24, menu::kCream);
+    menu::wideButton(e, *choice, "TournamentWithRobot", {360, 640}, "vs Robot", "Texture/ui/icon_robot",
+                     [&ui] { ui.btnTournamentWithRobot(); }, {500, 100});
+    menu::wideButton(e, *choice, "TournamentTwoPlayers", {360, 755}, "Two Players",
+                     "Texture/ui/icon_two_players", [&ui] { ui.btnTournament(); }, {500, 100});
+    kit::button(e, *choice, "TournamentClose", {360, 865}, {220, 64}, "Back",
+                [choice] { choice->setActive(false); });
+    choice->setActive(false);
 }
 
 }  // namespace irorov

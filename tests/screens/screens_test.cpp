@@ -389,7 +389,7 @@ TEST(Keyboard, TabMovesAVisibleFocusAndEnterPressesIt) {
     EXPECT_EQ(ui.focused()->object().name, "PlayWithLocalPlayer");
     s.key(InputKind::Previous);
     s.key(InputKind::Previous);  // wraps round to the last
-    EXPECT_EQ(ui.focused()->object().name, "Info");
+    EXPECT_EQ(ui.focused()->object().name, "Tournament");
     // With the dialogue open the focus stays inside it.
     s.key(InputKind::Back);
     s.h().seconds(0.3);
