@@ -111,6 +111,8 @@ class StikerControllerFor23D : public Behaviour {
     // The striker is hidden and its aim ring stopped.
     void leaveBoard();
     void coverQueen(bool p1);
+    bool applyFoul(const std::function<void()>& ownMuko, bool marks);
+    void endResolution(Direction next);
     void hideDots();
     void removeQueenEntry(bool logFound, const char* mark);
     void returnQueen();

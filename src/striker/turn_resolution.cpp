@@ -82,6 +82,39 @@ void StikerControllerFor23D::leaveBoard() {
     if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
 }
 
+// Step 5 of both referees: the penalty man goes back, one more for every man pocketed with the
+// striker, and a queen pocketed with it. The shooter keeps the turn only while his cover is due.
+// `marks`: the score game logs its branch markers.
+bool StikerControllerFor23D::applyFoul(const std::function<void()>& ownMuko, bool marks) {
+    GameManager3D* gm = GameManager3D::instance;
+    if (marks) Log::line("13");
+    Global::isFaul = false;
+    ownMuko();
+    for (Object* o : Global::SameTimePocketedPicesList) {
+        if (o->name == kQueenName) {
+            if (marks) {
+                Log::line("14");
+                Log::line("Queen fari thi mukva ni");
+            }
+            returnQueen();
+        } else {
+            if (marks) Log::line("15");
+            ownMuko();
+        }
+    }
+    bool keep = !gm->isQueenCoved && gm->isQueenCovChance;
+    if (marks && keep) Log::line("16");
+    return keep;
+}
+
+// The tail of both referees: the striker leaves the board, goes to the next shooter, and once the
+// queen is covered the winner is looked for.
+void StikerControllerFor23D::endResolution(Direction next) {
+    leaveBoard();
+    handOver(next);
+    if (GameManager3D::instance->isQueenCoved) GameManager3D::instance->WinnerDecisider();
+}
+
 // Step 1 of both referees: the turn is over and the striker becomes a held trigger again.
 void StikerControllerFor23D::beginResolution() {
     isStrikerSet = false;
@@ -122,18 +155,7 @@ void StikerControllerFor23D::SetStrikeDirection() {
         }
     }
     // 5. Foul.
-    if (Global::isFaul) {
-        Global::isFaul = false;
-        ownMuko();
-        for (Object* o : Global::SameTimePocketedPicesList) {
-            if (o->name == kQueenName) {
-                returnQueen();
-            } else {
-                ownMuko();
-            }
-        }
-        keep = !gm->isQueenCoved && gm->isQueenCovChance;
-    }
+    if (Global::isFaul) keep = applyFoul(ownMuko, false);
     // 6. Early clearance.
     if (!gm->isQueennikli && !gm->isQueenCoved) {
         if (gm->WhiteCarrommen.size() >= size_t(rules::kMenPerColour)) {
@@ -145,13 +167,9 @@ void StikerControllerFor23D::SetStrikeDirection() {
             gm->BlackMuko();
         }
     }
-    // 7. The striker leaves the board.
-    leaveBoard();
-    // 8. Next shooter and the hand-over.
-    bool nextP1 = (p1 && keep) || (!p1 && !keep);
-    handOver(nextP1 ? Direction::Down : Direction::Up);
-    // 9. Winner check.
-    if (gm->isQueenCoved) gm->WinnerDecisider();
+    // 7 to 9: next shooter, the hand-over, the winner check.
+    bool nextP1 = keep ? p1 : !p1;
+    endResolution(nextP1 ? Direction::Down : Direction::Up);
 }
 
 void StikerControllerFor23D::SetStrikeDirectionWithScore() {
@@ -220,39 +238,16 @@ void StikerControllerFor23D::SetStrikeDirectionWithScore() {
         }
     }
     // 5. Foul.
-    if (Global::isFaul) {
-        Log::line("13");
-        Global::isFaul = false;
-        change = true;
-        ownMuko();
-        for (Object* o : Global::SameTimePocketedPicesList) {
-            if (o->name == kQueenName) {
-                Log::line("14");
-                Log::line("Queen fari thi mukva ni");
-                returnQueen();
-            } else {
-                Log::line("15");
-                ownMuko();
-            }
-        }
-        if (!gm->isQueenCoved && gm->isQueenCovChance) {
-            Log::line("16");
-            change = false;
-        }
-    }
+    if (Global::isFaul) change = !applyFoul(ownMuko, true);
     // 6. Early clearance.
     if (!gm->isQueennikli && !gm->isQueenCoved && gm->AllCarrommen.size() <= 2) {
         ownMuko();
         ownMuko();
     }
-    // 7. The striker leaves the board.
-    leaveBoard();
-    // 8, 9. Next shooter.
+    // 7 to 10: next shooter, the hand-over, the winner check.
     Log::line(std::string("ischangeDirection=") + (change ? "True" : "False"));
     bool nextP1 = change ? !p1 : p1;
-    handOver(nextP1 ? Direction::Down : Direction::Up);
-    // 10. Winner check.
-    if (gm->isQueenCoved) gm->WinnerDecisider();
+    endResolution(nextP1 ? Direction::Down : Direction::Up);
 }
 
 }  // namespace irorov
