@@ -74,6 +74,16 @@ def panel_png():
     return cv
 
 
+def dialog_png():
+    """The panel of a dialogue: the same shape, opaque, so nothing behind it shows through."""
+    cv = Canvas(256, 256)
+    cv.fill(sd_round_rect(0, 0, 256, 256, 40), (0.93, 0.90, 0.85, 1))
+    cv.fill(sd_round_rect(4, 4, 252, 252, 36), vgrad(4, 252, "2a211b", "17120e"))
+    cv.fill(sd_subtract(sd_round_rect(9, 9, 247, 247, 31), sd_round_rect(11, 11, 245, 245, 29)),
+            (1, 1, 1, 0.18))
+    return cv
+
+
 def button_png():
     cv = Canvas(256, 96)
     cv.fill(sd_round_rect(2, 6, 254, 94, 30), (0, 0, 0, 0.35))
@@ -297,7 +307,7 @@ def logo_png():
 PICTURES = {
     "ring": ring_png, "arrow": arrow_png, "dot": dot_png, "clock": clock_png,
     "slider_bg_enable": lambda: slider(True), "slider_bg_disable": lambda: slider(False),
-    "panel": panel_png, "button": button_png, "button_off": button_off_png, "cell_selected": cell_selected_png, "back": back_png,
+    "panel": panel_png, "dialog": dialog_png, "button": button_png, "button_off": button_off_png, "cell_selected": cell_selected_png, "back": back_png,
     "queen_marker": queen_marker_png, "banner_queen": banner_png,
     "icon_two_players": lambda: icon(icon_two_players), "icon_robot": lambda: icon(icon_robot),
     "icon_score": lambda: icon(icon_score), "icon_settings": lambda: icon(icon_settings),

@@ -37,7 +37,7 @@ const Section kSections[] = {
 void buildInfoScreen(Engine& e) {
     Object& root = menu::screen(e, "Info");
     UImanager& ui = root.add<UImanager>();
-    menu::titleBar(e, root, "How to play", nullptr);
+    menu::titleBar(e, root, "How to play", [&ui] { ui.btnInfoClose(); });
 
     float y = 165;
     const float heights[] = {236, 196, 176, 252};

@@ -3,6 +3,8 @@
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
 #include "platform/audio/audio.h"
+#include "platform/render/camera.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -34,9 +36,13 @@ Object& screen(Engine& e, const std::string& name) {
     Image& bg = root.add<Image>();
     bg.color = kWood;
     bg.raycastTarget = false;
-    // A faint board in the wood, and a darker band where the banner goes.
-    Image& board =
-        kit::image(e, root, "Board shadow", {360, 600}, {980, 980}, "Texture/board", {1, 1, 1, 0.10f});
+    // A faint board in the wood, and a darker band where the banner goes. The board is larger
+    // than the layout's width: only the part inside it is drawn, never in a wide window's bars.
+    const float boardSide = 980, shown = Screen::kReferenceWidth / boardSide;
+    RawImage& board = kit::rawImage(e, root, "Board shadow", {360, 600}, {Screen::kReferenceWidth, boardSide},
+                                    Textures::load("Texture/board"));
+    board.uvRect = {(1 - shown) * 0.5f, 0, shown, 1};
+    board.color = {1, 1, 1, 0.10f};
     board.raycastTarget = false;
     kit::image(e, root, "Banner strip", {360, 1225}, {720, 110}, "", {0.45f, 0.30f, 0.16f, 0.35f})
         .raycastTarget = false;
@@ -73,6 +79,7 @@ Button& roundButton(Engine& e, Object& parent, const std::string& name, Vec2 at,
     Image& rim =
         kit::image(e, parent, name, at, {diameter, diameter}, "Texture/ui/clock", {0.36f, 0.20f, 0.08f, 1});
     Button& b = rim.object().add<Button>();
+    b.round = true;
     b.onClick.push_back(std::move(onClick));
     Image& disc = kit::image(e, rim.object(), name + " face", at, {diameter * 0.9f, diameter * 0.9f},
                              "Texture/ui/clock", {0.96f, 0.80f, 0.42f, 1});

@@ -21,9 +21,18 @@ Template gridCell() {
         Object& cell = bg.object();
         Image& picture = kit::image(e, cell, "Picture", {360, 640}, kPictureSize, "");
         picture.raycastTarget = false;
+        // The set the other player holds: its picture faded, and beside it the same set small and
+        // whole with the holder's name, so that it is still seen for what it is.
+        Image& held = kit::image(e, cell, "Held", {360 + 52, 640 + 52}, {60, 60}, "");
+        held.raycastTarget = false;
+        held.object().setActive(false);
+        Text& holder = kit::text(e, cell, "Held by", {360 - 22, 640 + 66}, {120, 30}, "", 22, menu::kCream);
+        holder.object().setActive(false);
         gridItem& g = cell.add<gridItem>();
         g.bg = &bg;
         g.image = &picture;
+        g.held = &held;
+        g.holder = &holder;
         cell.add<Button>().onClick.push_back([&g] { g.ItemClick(); });
         return cell;
     };

@@ -60,8 +60,9 @@ void closeDilogManager::closeDailogue() {
 }
 
 void closeDilogManager::leaveBtnClick() {
-    if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
     ScreenFaderSingleton* fader = ScreenFaderSingleton::Instance();
+    if (fader && fader->sceneChanging()) return;
+    if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
     if (TemporaryGameVars::appIsQuit) {
         if (fader) fader->FadeAndQuitApplication();
         return;

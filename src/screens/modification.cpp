@@ -86,6 +86,7 @@ void Modification::selectPlayer2() {
 }
 
 void Modification::btnBack() {
+    if (sceneChanging()) return;
     buttonSound();
     fadeBack("setting_screen");
 }
@@ -116,6 +117,15 @@ void gridItem::setData(const Modification::GridItemInfo& info) {
     index = info.index;
     if (bg) bg->sprite = info.background;
     if (info.isdisable && image) image->color.a = 0.2f;
+    if (held) {
+        held->sprite = info.sprite;
+        held->object().setActive(info.isdisable);
+    }
+    if (holder) {
+        Modification* m = Modification::Instance;
+        holder->text = m && m->selectedPlayer == 1 ? "Player 2" : "Player 1";
+        holder->object().setActive(info.isdisable);
+    }
 }
 
 void gridItem::ItemClick() {

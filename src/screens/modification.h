@@ -9,6 +9,7 @@
 namespace irorov {
 
 class Image;
+class Text;
 
 class Modification : public Behaviour {
   public:
@@ -66,6 +67,8 @@ class gridItem : public Behaviour {
   public:
     Image* bg = nullptr;     // scene-set: the cell background
     Image* image = nullptr;  // scene-set: the picture
+    Image* held = nullptr;   // scene-set: the picture small and whole, on a set the other holds
+    Text* holder = nullptr;  // scene-set: who holds it
     int index = 0;
 
     void setData(const Modification::GridItemInfo& gridItemInfo);

@@ -21,6 +21,12 @@ inline void interstitial() {
 inline void banner() {
     if (AdsHandler::Instance) AdsHandler::Instance->LoadBannerAds();
 }
+// A scene change is under way: a button that would start another does nothing, so that the
+// first of two quick presses wins.
+inline bool sceneChanging() {
+    ScreenFaderSingleton* f = ScreenFaderSingleton::Instance();
+    return f && f->sceneChanging();
+}
 // The next scene is loaded 0.5 s later, behind a fade.
 inline void fadeForward(const std::string& scene) {
     if (ScreenFaderSingleton* f = ScreenFaderSingleton::Instance()) {

@@ -50,6 +50,11 @@ void ScreenFaderSingleton::update() {
     if (!input || !input->backPressed()) return;
     const std::string& scene = engine().activeScene();
     closeDilogManager* dialogue = closeDilogManager::Instance;
+    // On the open exit dialogue the back key answers like its close button: it stays.
+    if (dialogue && TemporaryGameVars::IsCloseDilogOpen) {
+        dialogue->closeBtnClick();
+        return;
+    }
     if (scene == "home_screen") {
         TemporaryGameVars::appIsQuit = true;
         if (dialogue) dialogue->openDailogue();
@@ -89,36 +94,58 @@ void ScreenFaderSingleton::fadeTo(float alpha, float seconds) {
     screenFadeTexture->fadeAlphaTo(alpha, seconds, true);
 }
 
+bool ScreenFaderSingleton::beginChange() {
+    if (changing_) return false;
+    changing_ = true;
+    changeNext_ = NextSceneName;
+    changePrev_ = PrevSceneName;
+    return true;
+}
+
+// The names a later press wrote while the fade ran are not the ones this change was asked for.
+void ScreenFaderSingleton::endChange() {
+    if (!changing_) return;
+    changing_ = false;
+    NextSceneName = changeNext_;
+    PrevSceneName = changePrev_;
+}
+
 void ScreenFaderSingleton::FadeAndLoadLevelFaster() {
+    if (!beginChange()) return;
     callAfter("FadeOut", 0);
     callAfter("LoadLevel", 0.5);
     callAfter("FadeIn", 0.5);
 }
 
 void ScreenFaderSingleton::FadeAndGoBack() {
+    if (!beginChange()) return;
     callAfter("FadeOut", 0);
     callAfter("ReturnToPreviousScene", 0.5);
     callAfter("FadeIn", 0.5);
 }
 
 void ScreenFaderSingleton::FadeAndQuitApplication() {
+    if (!beginChange()) return;
     callAfter("FadeOut", 0);
     callAfter("ExitApplication", 1.25);
 }
 
 void ScreenFaderSingleton::FadeAndLoadLevel() {
+    if (!beginChange()) return;
     callAfter("FadeOut", 3.5);
     callAfter("LoadLevel", 4.0);
     callAfter("FadeIn", 4.0);
 }
 
 void ScreenFaderSingleton::FadeAndReloadLevel() {
+    if (!beginChange()) return;
     callAfter("FadeOut", 0);
     callAfter("ReloadCurrentLevel", 1.25);
     callAfter("FadeIn", 2.25);
 }
 
 void ScreenFaderSingleton::FadeAndLoadPreviousLevel() {
+    if (!beginChange()) return;
     callAfter("FadeOut", 0);
     callAfter("ReturnToPreviousScene", 1.25);
     callAfter("FadeIn", 2.25);
@@ -129,6 +156,7 @@ void ScreenFaderSingleton::DelayedFadeOut() {
 }
 
 void ScreenFaderSingleton::LoadLevel() {
+    endChange();
     if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
     if (!NextSceneName.empty())
         engine().loadScene(NextSceneName);
@@ -137,11 +165,13 @@ void ScreenFaderSingleton::LoadLevel() {
 }
 
 void ScreenFaderSingleton::ReturnToPreviousScene() {
+    endChange();
     if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
     if (!PrevSceneName.empty()) engine().loadScene(PrevSceneName);
 }
 
 void ScreenFaderSingleton::ReloadCurrentLevel() {
+    endChange();
     if (AdsHandler::Instance) AdsHandler::Instance->DestoryBannerAds();
     engine().loadScene(engine().sceneIndex(engine().activeScene()));
 }

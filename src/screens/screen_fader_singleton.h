@@ -44,11 +44,19 @@ class ScreenFaderSingleton : public Singleton<ScreenFaderSingleton> {
     void ReloadCurrentLevel();
     void ExitApplication();
     void LoadGoogleAd();
+    // A fade to another scene (or out of the application) is under way: until its load, further
+    // fade operations are ignored, so the first press of several wins.
+    bool sceneChanging() const { return changing_; }
     void DebugSpawn() {}
     void PauseGame() {}
 
   private:
     void fadeTo(float alpha, float seconds);
+    // Starts a scene change unless one is under way; keeps the target names it was asked with.
+    bool beginChange();
+    void endChange();
+    bool changing_ = false;
+    std::string changeNext_, changePrev_;
 };
 
 }  // namespace irorov

@@ -50,6 +50,7 @@ void setting::soundOnOff() {
 }
 
 void setting::ViewModificationScreen() {
+    if (sceneChanging()) return;
     interstitial();
     buttonSound();
     fadeForward("modification_screen");
@@ -66,6 +67,7 @@ void setting::ViewRatewUs() {
 }
 
 void setting::btnBack() {
+    if (sceneChanging()) return;
     buttonSound();
     fadeBack("home_screen");
 }

@@ -22,6 +22,7 @@ UImanager::UImanager() {
 
 // The flags are set after the fade is asked for: the match is only built 0.5 s later.
 void UImanager::btnPlayWithRobot() {
+    if (sceneChanging()) return;
     interstitial();
     fadeForward("Play_screen");
     TemporaryGameVars::isPlayWithRobot = true;
@@ -31,6 +32,7 @@ void UImanager::btnPlayWithRobot() {
 }
 
 void UImanager::btnPlayWithLocalPlayer() {
+    if (sceneChanging()) return;
     interstitial();
     fadeForward("Play_screen");
     TemporaryGameVars::isPlayWithRobot = false;
@@ -56,6 +58,7 @@ void UImanager::btnTournamentWithRobot() {
 
 // The very first score game opens the rules first.
 void UImanager::btnPlayWithScore() {
+    if (sceneChanging()) return;
     TemporaryGameVars::isPlayWithRobot = false;
     TemporaryGameVars::isPlayWithScore = true;
     TemporaryGameVars::isPlayTournament = false;
@@ -71,17 +74,20 @@ void UImanager::btnPlayWithScore() {
 }
 
 void UImanager::btnSetting() {
+    if (sceneChanging()) return;
     interstitial();
     fadeForward("setting_screen");
     buttonSound();
 }
 
 void UImanager::btnInfo() {
+    if (sceneChanging()) return;
     fadeForward("info_screen");
     buttonSound();
 }
 
 void UImanager::btnInfoClose() {
+    if (sceneChanging()) return;
     fadeForward(TemporaryGameVars::isPlayWithScore ? "Play_screen" : "home_screen");
     buttonSound();
 }

@@ -88,6 +88,21 @@ bool overlaps(Rect a, Rect b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+AdServerSettings adsFrom(std::initializer_list<const char*> values) {
+    AdServerSettings ads;
+    std::string err;
+    for (const char* v : values) EXPECT_TRUE(ads.apply(v, err)) << err;
+    return ads;
+}
+
+// Whether the pixel at the middle of the bottom strip is the frame's plain red.
+bool stripIsRed(Engine& e) {
+    testing::Picture pic = testing::capture(e);
+    Vec2 w = Screen::referenceToWindow({360, 1255});
+    uint32_t px = pic.px[size_t(int(w.y)) * size_t(pic.w) + size_t(int(w.x))];
+    return (px & 0xffffffu) == 0xff0000u || (px & 0xffffffu) == 0x0000ffu;
+}
+
 TEST(ShippedAds, HomeBannerThenTheModeButtonsInterstitialThenTheMatchBanner) {
     Shipped s("home_screen");
     s.h().seconds(2);
@@ -136,7 +151,9 @@ TEST(ShippedAds, TheExitDialoguesBannerSitsInItsPanelAndGoesWithIt) {
         Rect banner = dialogue[0];
         // The red frame of the Audience Network's banner too.
         Rect framed{banner.x - 2, banner.y - 2, banner.w + 4, banner.h + 4};
-        EXPECT_TRUE(inside(framed, s.refRect("ExitDialogue")));
+        Rect panel = s.refRect("ExitDialogue");
+        EXPECT_TRUE(inside(framed, panel));
+        EXPECT_NEAR(banner.x + banner.w / 2, panel.x + panel.w / 2, 1);  // centred in its panel
         for (const char* button : {"Leave", "Stay", "Rate", "Title", "Subtitle"})
             EXPECT_FALSE(overlaps(framed, s.refRect(button))) << button;
         EXPECT_EQ(s.engine().find("AdsHandler")->get<AdsHandler>()->isLoadDilogBanner, *fail != '\0');
@@ -148,6 +165,33 @@ TEST(ShippedAds, TheExitDialoguesBannerSitsInItsPanelAndGoesWithIt) {
         ASSERT_EQ(s.banners().size(), 2u);
         ScreenFaderSingleton::Instance()->ExitApplication();
         EXPECT_TRUE(s.banners().empty());
+    }
+}
+
+// Before its banner arrives, and with ads off, the dialogue's slot is the panel's plain face:
+// no dark box marks it.
+TEST(ShippedAds, TheExitDialoguesEmptySlotShowsNothing) {
+    for (const char* ads : {"off", "slow"}) {
+        SCOPED_TRACE(ads);
+        Shipped s("home_screen", adsFrom({ads}));
+        s.engine().system<Input>()->push({InputKind::Back, {}});
+        s.h().seconds(1);
+        ASSERT_TRUE(TemporaryGameVars::IsCloseDilogOpen);
+        testing::Picture pic = testing::capture(s.engine());
+        // The mean brightness of a band of the slot against a band of the panel just below it.
+        auto mean = [&](float y0, float y1) {
+            double sum = 0;
+            int n = 0;
+            for (float y = y0; y < y1; y += 2)
+                for (float x = 100; x < 540; x += 2) {
+                    Vec2 w = Screen::referenceToWindow({x, y});
+                    uint32_t px = pic.px[size_t(int(w.y)) * size_t(pic.w) + size_t(int(w.x))];
+                    sum += ((px >> 16) & 255) + ((px >> 8) & 255) + (px & 255);
+                    ++n;
+                }
+            return sum / n;
+        };
+        EXPECT_NEAR(mean(660, 740), (mean(612, 645) + mean(760, 800)) / 2, 4);
     }
 }
 
@@ -186,21 +230,6 @@ TEST(ShippedAds, EveryHouseBannersWordsStayInsideItsFrame) {
         ASSERT_FALSE(words.empty());
         EXPECT_LE(words.x1, r.x + r.w - r.h * 0.1f) << words;
     }
-}
-
-AdServerSettings adsFrom(std::initializer_list<const char*> values) {
-    AdServerSettings ads;
-    std::string err;
-    for (const char* v : values) EXPECT_TRUE(ads.apply(v, err)) << err;
-    return ads;
-}
-
-// Whether the pixel at the middle of the bottom strip is the frame's plain red.
-bool stripIsRed(Engine& e) {
-    testing::Picture pic = testing::capture(e);
-    Vec2 w = Screen::referenceToWindow({360, 1255});
-    uint32_t px = pic.px[size_t(int(w.y)) * size_t(pic.w) + size_t(int(w.x))];
-    return (px & 0xffffffu) == 0xff0000u || (px & 0xffffffu) == 0x0000ffu;
 }
 
 // A banner that answers after its screen was left never shows on the next one (nor the

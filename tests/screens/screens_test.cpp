@@ -3,6 +3,8 @@
 // dialogue, the back key and the keyboard focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 #include "match/game_manager_3d.h"
@@ -23,6 +25,7 @@
 #include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "support/headless.h"
+#include "support/screenshot.h"
 
 namespace irorov {
 namespace {
@@ -390,13 +393,14 @@ TEST(Keyboard, TabMovesAVisibleFocusAndEnterPressesIt) {
     s.key(InputKind::Previous);
     s.key(InputKind::Previous);  // wraps round to the last
     EXPECT_EQ(ui.focused()->object().name, "Tournament");
-    // With the dialogue open the focus stays inside it.
+    // With the dialogue open the focus stays inside it, and starts on Stay.
     s.key(InputKind::Back);
     s.h().seconds(0.3);
     s.key(InputKind::Next);
+    EXPECT_EQ(ui.focused()->object().name, "Stay");
+    s.key(InputKind::Previous);
     EXPECT_EQ(ui.focused()->object().name, "Leave");
     s.key(InputKind::Next);
-    EXPECT_EQ(ui.focused()->object().name, "Stay");
     s.key(InputKind::Submit);
     EXPECT_FALSE(TemporaryGameVars::IsCloseDilogOpen);
     s.h().seconds(0.3);
@@ -407,6 +411,99 @@ TEST(Keyboard, TabMovesAVisibleFocusAndEnterPressesIt) {
     EXPECT_TRUE(s.logged(kInterstitial));
     s.settle();
     EXPECT_EQ(s.scene(), "Play_screen");
+}
+
+// Opening the exit dialogue gives the focus to nothing: Enter does nothing, the first Tab, Shift+Tab
+// or arrow shows it on Stay, and Escape answers like the close button. None of them leaves.
+TEST(Keyboard, NoKeyLeavesTheExitDialogueByAccident) {
+    struct Row {
+        const char* name;
+        std::vector<InputEvent> keys;
+        const char* focus;  // where the focus is after the keys; empty: none
+        bool open;
+    };
+    const Row rows[] = {
+        {"enter", {{InputKind::Submit}}, "", true},
+        {"tab", {{InputKind::Next}}, "Stay", true},
+        {"shift-tab", {{InputKind::Previous}}, "Stay", true},
+        {"arrow", {{InputKind::Arrow, {}, 'L'}}, "Stay", true},
+        {"tab enter", {{InputKind::Next}, {InputKind::Submit}}, "", false},
+        {"escape", {{InputKind::Back}}, "", false},
+        {"enter escape enter", {{InputKind::Submit}, {InputKind::Back}, {InputKind::Submit}}, "", false},
+    };
+    for (const char* scene : {"home_screen", "Play_screen"})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(scene) + ": " + row.name);
+            Screens s(scene);
+            UiSystem& ui = *s.engine().system<UiSystem>();
+            s.key(InputKind::Next);  // a focus on the screen below
+            s.key(InputKind::Back);
+            s.h().seconds(0.3);
+            ASSERT_TRUE(TemporaryGameVars::IsCloseDilogOpen);
+            for (const InputEvent& k : row.keys) {
+                s.input().push(k);
+                s.h().frames(1);
+            }
+            s.h().seconds(0.3);
+            EXPECT_EQ(TemporaryGameVars::IsCloseDilogOpen, row.open);
+            bool shown = ui.focused() && TemporaryGameVars::IsCloseDilogOpen;
+            EXPECT_EQ(shown ? ui.focused()->object().name : std::string(), row.focus);
+            s.h().seconds(1.5);
+            EXPECT_EQ(s.scene(), scene);
+            EXPECT_FALSE(s.engine().quitRequested());
+        }
+}
+
+// In a wide window (or full screen) nothing of a menu shows in the bars beside the layout.
+TEST(WideWindow, TheMenusStayInsideTheirLayout) {
+    for (const char* scene : {"home_screen", "setting_screen", "modification_screen", "info_screen"}) {
+        SCOPED_TRACE(scene);
+        Screens s(scene);
+        Screen::setWindowSize({1600, 900});
+        s.key(InputKind::Back);  // the exit dialogue on the home screen, a fade elsewhere
+        s.h().seconds(0.3);
+        testing::Picture pic = testing::capture(s.engine());
+        Rect v = Screen::view();
+        ASSERT_EQ(pic.w, 1600);
+        int stray = 0;
+        for (int y = 0; y < pic.h; ++y)
+            for (int x = 0; x < pic.w; ++x)
+                if ((x < v.x - 1 || x > v.x + v.w + 1) && pic.px[size_t(y * pic.w + x)] != pic.px[0]) ++stray;
+        EXPECT_EQ(stray, 0);
+        Screen::setWindowSize({720, 1280});
+    }
+}
+
+// The focus frame follows its button's shape, a ring round a round one, and no pixel of it lies
+// on the button's words or the caption below it.
+TEST(Keyboard, TheFocusFrameFollowsTheButtonAndLeavesItsWordsClear) {
+    struct Row {
+        int tabs;
+        const char* words;
+        bool round;
+    };
+    const Row rows[] = {
+        {1, "PlayWithRobot label", false}, {4, "Setting caption", true}, {5, "Info caption", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words);
+        Screens s("home_screen");
+        s.h().seconds(1);  // past the fade
+        testing::Picture plain = testing::capture(s.engine());
+        for (int i = 0; i < row.tabs; ++i) s.key(InputKind::Next);
+        testing::Picture focused = testing::capture(s.engine());
+        Text& words = *s.engine().find(row.words)->get<Text>();
+        std::string said = words.text;
+        words.text = "";
+        testing::Picture silent = testing::capture(s.engine());
+        words.text = said;
+        testing::Box frame = testing::difference(plain, focused);
+        ASSERT_FALSE(frame.empty());
+        int crossed = 0;
+        for (size_t i = 0; i < plain.px.size(); ++i)
+            crossed += plain.px[i] != focused.px[i] && focused.px[i] != silent.px[i];
+        EXPECT_EQ(crossed, 0);
+        if (row.round) EXPECT_NEAR(frame.x1 - frame.x0, frame.y1 - frame.y0, 3) << frame;
+    }
 }
 
 TEST(Keyboard, ArrowsMoveToTheNearestButtonOnTheirSide) {
@@ -472,6 +569,46 @@ TEST(Launch, HappensOncePerProcessEvenWhenTheStartUpSceneComesBack) {
 }
 
 // When each step of a fade operation runs, read from the fader's pending calls frame by frame.
+// Two presses within one fade load one scene, the first press's, once; the second press does
+// nothing at all (no second interstitial, no mode of its own).
+TEST(Fader, TwoPressesDuringOneFadeLoadTheFirstPressesSceneOnce) {
+    struct Row {
+        const char* from;
+        const char* first;   // element clicked, or "back"
+        const char* second;  // 0.2 s later
+        const char* to;
+    };
+    const Row rows[] = {
+        {"home_screen", "PlayWithLocalPlayer", "PlayWithScore", "Play_screen"},
+        {"home_screen", "Setting", "Info", "setting_screen"},
+        {"setting_screen", "back", "back", "home_screen"},
+        {"setting_screen", "Back", "CustomiseButton", "home_screen"},
+        {"info_screen", "InfoClose", "Back", "home_screen"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.from) + ": " + row.first + " then " + row.second);
+        Screens s(row.from);
+        auto press = [&](const char* what) {
+            if (std::string(what) == "back")
+                s.key(InputKind::Back);
+            else
+                s.click(what);
+        };
+        press(row.first);
+        s.h().seconds(0.2);
+        press(row.second);
+        s.settle();
+        EXPECT_EQ(s.scene(), row.to);
+        Object* camera = s.engine().find("Main Camera");
+        s.h().seconds(1.5);
+        EXPECT_EQ(s.engine().find("Main Camera"), camera);  // not loaded again
+        EXPECT_EQ(s.scene(), row.to);
+        EXPECT_FALSE(TemporaryGameVars::isPlayWithScore);
+        auto log = s.h().log();
+        EXPECT_LE(std::count(log.begin(), log.end(), kInterstitial), 1);
+    }
+}
+
 TEST(Fader, EveryFadeOperationRunsItsStepsAtTheirDelays) {
     struct Case {
         const char* operation;

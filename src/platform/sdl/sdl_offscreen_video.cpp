@@ -30,10 +30,17 @@ class OffscreenVideo : public Video {
     bool isHeadless() const override { return true; }
 
     Painter* begin() override {
+        // The frame follows the window's size, so that a test may look at a wide window too.
+        Vec2 size = Screen::windowSize();
+        int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
+        if (surface_ && (surface_->w != w || surface_->h != h)) {
+            painter_.reset();
+            renderer_.reset();
+            surface_.reset();
+        }
         if (!renderer_) {
             fonts_.init();
-            surface_.reset(
-                SDL_CreateRGBSurfaceWithFormat(0, int(kWidth), int(kHeight), 32, SDL_PIXELFORMAT_ARGB8888));
+            surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
             if (!surface_) return nullptr;
             renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
             if (!renderer_) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -153,6 +154,16 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
     std::vector<Button*> list = focusable(engine);
     auto at = std::find(list.begin(), list.end(), focused_);
     if (at == list.end()) focused_ = nullptr;
+    // A canvas may name where the first key lands; it is then shown there without moving on.
+    if (!focused_ && (in.focusStep() != 0 || arrowed)) {
+        for (Button* b : list)
+            if (b->focusFirst) focused_ = b;
+        if (focused_) {
+            focusShown_ = true;
+            focusScene_ = engine.activeScene();
+            return;
+        }
+    }
     if (in.focusStep() != 0 && !list.empty()) {
         int n = int(list.size());
         int i = focused_ ? int(at - list.begin()) : (in.focusStep() > 0 ? -1 : n);
@@ -180,17 +191,46 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
     }
 }
 
+namespace {
+// The outline of a rectangle with round corners of `radius`, as a closed path.
+std::vector<Vec2> roundedOutline(Rect r, float radius) {
+    std::vector<Vec2> path;
+    const float pi = 3.14159265f;
+    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
+                             {r.x + r.w - radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + radius}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= 6; ++i) {
+            float a = pi * (-0.5f + 0.5f * float(corner) + float(i) / 12);
+            path.push_back(
+                {centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+        }
+    return path;
+}
+}  // namespace
+
+// The frame follows the widget's shape, a little outside it, so that it never crosses the
+// widget's own words or a caption below it.
 void UiSystem::drawFocus(Painter& p) const {
     UiRect* r = focused_->object().get<UiRect>();
     if (!r) return;
-    const float grow = 0.06f;
-    Vec2 c[4] = {r->toWindow({-grow, -grow * 2}), r->toWindow({1 + grow, -grow * 2}),
-                 r->toWindow({1 + grow, 1 + grow * 2}), r->toWindow({-grow, 1 + grow * 2})};
     float w = std::max(3.0f, 5 * Screen::referenceScale());
-    for (int i = 0; i < 4; ++i) {
-        p.line(c[i], c[(i + 1) % 4], w * 1.8f, {0.1f, 0.05f, 0.0f, 0.6f});
-        p.line(c[i], c[(i + 1) % 4], w, {1.0f, 0.97f, 0.55f, 1});
+    const Color shade{0.1f, 0.05f, 0.0f, 0.6f}, bright{1.0f, 0.97f, 0.55f, 1};
+    Vec2 a = r->toWindow({0, 0}), b = r->toWindow({1, 1});
+    Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    float gap = w * 1.2f;
+    if (focused_->round) {
+        Vec2 c{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+        float radius = std::max(box.w, box.h) * 0.5f + gap;
+        p.ring(c, radius, w * 1.8f, shade);
+        p.ring(c, radius, w, bright);
+        return;
     }
+    Rect out{box.x - gap, box.y - gap, box.w + 2 * gap, box.h + 2 * gap};
+    std::vector<Vec2> path = roundedOutline(out, std::min(out.w, out.h) * 0.3f);
+    for (size_t i = 0; i < path.size(); ++i) p.line(path[i], path[(i + 1) % path.size()], w * 1.8f, shade);
+    for (size_t i = 0; i < path.size(); ++i) p.line(path[i], path[(i + 1) % path.size()], w, bright);
 }
 
 std::vector<Object*> UiSystem::canvases(Engine& engine) const {

@@ -133,7 +133,9 @@ class Selectable : public Component {
 class Button : public Selectable {
   public:
     std::vector<std::function<void()>> onClick;
-    void click();  // runs every listener, as a click does
+    bool round = false;       // a disc: the keyboard focus is a ring round it
+    bool focusFirst = false;  // where the first key lands on its canvas (a dialogue's safe answer)
+    void click();             // runs every listener, as a click does
 };
 
 // A horizontal slider. Its `handle` object moves between world x `minX` (value 0) and `maxX`
