@@ -502,7 +502,9 @@ TEST(Keyboard, TheFocusFrameFollowsTheButtonAndLeavesItsWordsClear) {
         for (size_t i = 0; i < plain.px.size(); ++i)
             crossed += plain.px[i] != focused.px[i] && focused.px[i] != silent.px[i];
         EXPECT_EQ(crossed, 0);
-        if (row.round) EXPECT_NEAR(frame.x1 - frame.x0, frame.y1 - frame.y0, 3) << frame;
+        if (row.round) {
+            EXPECT_NEAR(frame.x1 - frame.x0, frame.y1 - frame.y0, 3) << frame;
+        }
     }
 }
 
