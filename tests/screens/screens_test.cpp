@@ -478,18 +478,22 @@ TEST(WideWindow, TheMenusStayInsideTheirLayout) {
 // on the button's words or the caption below it.
 TEST(Keyboard, TheFocusFrameFollowsTheButtonAndLeavesItsWordsClear) {
     struct Row {
-        int tabs;
+        const char* button;
         const char* words;
         bool round;
     };
-    const Row rows[] = {
-        {1, "PlayWithRobot label", false}, {4, "Setting caption", true}, {5, "Info caption", true}};
+    const Row rows[] = {{"PlayWithRobot", "PlayWithRobot label", false},
+                        {"Setting", "Setting caption", true},
+                        {"Info", "Info caption", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.words);
         Screens s("home_screen");
         s.h().seconds(1);  // past the fade
         testing::Picture plain = testing::capture(s.engine());
-        for (int i = 0; i < row.tabs; ++i) s.key(InputKind::Next);
+        UiSystem& ui = *s.engine().system<UiSystem>();
+        for (int i = 0; i < 12 && !(ui.focused() && ui.focused()->object().name == row.button); ++i)
+            s.key(InputKind::Next);
+        ASSERT_EQ(ui.focused()->object().name, row.button);
         testing::Picture focused = testing::capture(s.engine());
         Text& words = *s.engine().find(row.words)->get<Text>();
         std::string said = words.text;
