@@ -13,13 +13,22 @@
 #include "platform/render/video.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sdl_recorded_frame.h"
 
 namespace irorov {
 namespace {
 
+// How long a still frame waits for input before the next frame looks again: under the longest
+// frame the game takes (1/20 s), so that waiting never slows its clock.
+constexpr Uint32 kStillWaitMs = 40;
+
 class WindowVideo : public Video {
   public:
-    ~WindowVideo() override { painter_.reset(); }
+    ~WindowVideo() override {
+        drawing_.reset();
+        shown_.reset();
+        painter_.reset();
+    }
 
     bool open(const VideoOptions& o, std::string& error) override {
         // X11's window class and Wayland's app id tie the window to its launcher and icon.
@@ -66,6 +75,8 @@ class WindowVideo : public Video {
             return false;
         }
         painter_ = std::make_unique<SdlPainter>(renderer_.get());
+        drawing_ = std::make_unique<RecordedFrame>(*painter_);
+        shown_ = std::make_unique<RecordedFrame>(*painter_);
         float hdpi = 0, vdpi = 0;
         if (SDL_GetDisplayDPI(0, nullptr, &hdpi, &vdpi) != 0) hdpi = vdpi = 0;
         DisplayMetrics m = Display::referencePhone(hdpi, vdpi);
@@ -83,6 +94,7 @@ class WindowVideo : public Video {
         scaleY_ = wh > 0 ? float(oh) / wh : 1;
         painter_->setSize({float(ow), float(oh)});
         Screen::setWindowSize({float(ow), float(oh)});
+        stale_ = true;
     }
 
     void pollEvents(const EventSink& input, bool& quit) override {
@@ -119,6 +131,7 @@ class WindowVideo : public Video {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                         hidden_ = false;
+                        stale_ = true;  // what the window shows may be gone
                         break;
                     default:
                         break;
@@ -187,10 +200,33 @@ class WindowVideo : public Video {
     bool hidden() const override { return hidden_; }
     bool drawsEveryFrame() const override { return true; }
     bool isHeadless() const override { return false; }
-    Painter* begin() override { return painter_.get(); }
-    void present() override { SDL_RenderPresent(renderer_.get()); }
+    Painter* begin() override {
+        drawing_->restart();
+        drawn_ = false;
+        return drawing_.get();
+    }
+
+    // A frame that draws what the window already shows is neither drawn nor shown: the window
+    // waits for input a while instead (a menu or a board at rest costs next to nothing).
+    void present() override {
+        if (!drawn_ && !stale_ && drawing_->sameAs(*shown_)) {
+            SDL_WaitEventTimeout(nullptr, int(kStillWaitMs));
+            return;
+        }
+        draw();
+        SDL_RenderPresent(renderer_.get());
+        std::swap(drawing_, shown_);
+        stale_ = false;
+    }
+
+    void draw() {
+        if (drawn_) return;
+        drawing_->replay();
+        drawn_ = true;
+    }
 
     bool capture(const std::string& file, std::string& error) override {
+        draw();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         std::vector<uint32_t> px(size_t(w) * h);
@@ -209,7 +245,10 @@ class WindowVideo : public Video {
     sdl::Window window_;
     sdl::Renderer renderer_;
     std::unique_ptr<SdlPainter> painter_;
-    bool hidden_ = false;  // minimised or hidden
+    std::unique_ptr<RecordedFrame> drawing_, shown_;  // this frame's calls and the last shown one's
+    bool drawn_ = false;                              // this frame's calls are on the renderer
+    bool stale_ = true;                               // the window must be drawn again whatever the calls
+    bool hidden_ = false;                             // minimised or hidden
     float scaleX_ = 1, scaleY_ = 1;
 };
 
