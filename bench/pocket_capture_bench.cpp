@@ -1,9 +1,10 @@
-// How pockets take men in, by speed: a man rolls at the bottom-right pocket of the real match
-// scene, aimed across the whole hole (lateral offsets from -0.3 to 0.3 of the aim line), straight
-// down the diagonal and at 30 degrees to the cushion. Its speed is the one it has when it reaches
-// the mouth: its centre 0.4 from the pocket's, where its edge already hangs over the hole.
+// How pockets take men in, by speed and by how near the hole's centre the path runs: a man rolls
+// at the bottom-right pocket of the real match scene, straight down the diagonal and at 30 degrees
+// to the cushion, its path offset to either side of the line through the pocket's centre (0 to
+// 0.3; the hole's radius is 0.32). Its speed is the one it has when it reaches the mouth: its
+// centre 0.4 from the pocket's, where its edge already hangs over the hole.
 // Counters: the share that dropped, and the share braked by the pocket's opening without dropping.
-//   build/release/bench/pocket_capture_bench
+//   build/release/bench/pocket_capture_bench          (offset_cu: the offset in hundredths)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -80,18 +81,21 @@ class Table {
     std::unique_ptr<Engine> engine_;
 };
 
+// One cell of the table: a speed at the mouth (units/s) and a path offset from the hole's centre
+// (hundredths of a unit), rolled down the diagonal and at 30 degrees, on both sides of the centre.
 void BM_PocketCapture(benchmark::State& state) {
     Log::setTarget(Log::Target::None);
     Assets::setRoot(IROROV_ASSET_DIR);
     Table table;
     const float speed = float(state.range(0));
+    const float offset = 0.01f * float(state.range(1));
     const float s = std::sqrt(0.5f);
     const Vec3 aims[] = {{s, 0, -s}, {std::cos(0.5236f), 0, -std::sin(0.5236f)}};
     int rolls = 0, dropped = 0, brakedOnly = 0;
     for (auto _ : state) {
         for (Vec3 dir : aims)
-            for (int i = -10; i <= 10; ++i) {
-                Outcome o = table.roll(dir, 0.03f * float(i), speed);
+            for (float side : {1.0f, -1.0f}) {
+                Outcome o = table.roll(dir, side * offset, speed);
                 ++rolls;
                 dropped += o.dropped;
                 brakedOnly += o.braked && !o.dropped;
@@ -101,18 +105,8 @@ void BM_PocketCapture(benchmark::State& state) {
     state.counters["braked_not_dropped"] = double(brakedOnly) / rolls;
 }
 BENCHMARK(BM_PocketCapture)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(5)
-    ->Arg(6)
-    ->Arg(8)
-    ->Arg(10)
-    ->Arg(14)
-    ->Arg(20)
-    ->Arg(30)
-    ->Arg(45)
+    ->ArgNames({"speed", "offset_cu"})
+    ->ArgsProduct({{1, 2, 4, 6, 8, 10, 15, 20, 30, 45, 60, 80}, {0, 5, 10, 15, 20, 25, 30}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

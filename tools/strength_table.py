@@ -12,7 +12,9 @@ For every two levels X and Y it plays N matches with X as player 1 (who breaks) 
 until its summary line `match 1 winner W shots S fouls F seconds T`. The turns are read from
 the log: each robot turn starts with `robot turn PlayerN LEVEL`; `kukri N thi nikli` followed by
 `White kukri nikli` or `Black kukri nikli` is a man pocketed in player N's shot; `faul` is a foul
-of the player whose turn it is. Prints a Markdown table per level and the win rates.
+of the player whose turn it is; `robot aims NAME at a pocket` is a shot whose traced line drops
+that piece, and `robot aimed piece dropped` follows when it does (the aimed-pot share). Prints a
+Markdown table per level and the win rates.
 Standard library only; the result depends only on the binary and the arguments.
 """
 import argparse
@@ -26,13 +28,15 @@ SUMMARY = re.compile(r"^match (\d+) winner (\S+) shots (\d+) fouls (\d+) seconds
 TURN = re.compile(r"^robot turn (Player[12]) (\w+)$")
 POCKETED_BY = re.compile(r"^kukri ([12]) thi nikli$")
 COLOUR = re.compile(r"^(White|Black) kukri nikli$")
+AIMS = re.compile(r"^robot aims (\w+) at a pocket$")
 
 
 def play(binary, p1, p2, seed, seconds):
     """One match; returns its record, or None when it did not end within `seconds`."""
     cmd = [binary, "--headless", "--robots", "both", "--robot-level", f"{p1},{p2}",
            "--seed", str(seed), "--seconds", str(seconds), "--mute", "--log", "-"]
-    side = {p: {"turns": 0, "own": 0, "scoring": 0, "fouls": 0} for p in ("Player1", "Player2")}
+    side = {p: {"turns": 0, "own": 0, "scoring": 0, "fouls": 0, "aims": 0, "drops": 0}
+            for p in ("Player1", "Player2")}
     scored = False  # the current turn has pocketed a man of its own
     current = None
     shooter = None
@@ -54,6 +58,10 @@ def play(binary, p1, p2, seed, seconds):
                         side[shooter]["scoring"] += 1
                         scored = True
                 shooter = None
+            elif AIMS.match(line) and current:
+                side[current]["aims"] += 1
+            elif line == "robot aimed piece dropped" and current:
+                side[current]["drops"] += 1
             elif line == "faul" and current:
                 side[current]["fouls"] += 1
             elif m := SUMMARY.match(line):
@@ -78,7 +86,8 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda g: (g, play(args.binary, g[0], g[1], g[2], args.seconds)), games))
 
-    per = {lv: {"turns": 0, "own": 0, "scoring": 0, "fouls": 0, "matches": 0, "shots": 0} for lv in levels}
+    keys = ("turns", "own", "scoring", "fouls", "aims", "drops")
+    per = {lv: dict({k: 0 for k in keys}, matches=0, shots=0) for lv in levels}
     wins = {}  # (level, against) -> [won, played]
     unfinished = 0
     for (a, b, _), r in results:
@@ -87,7 +96,7 @@ def main():
             continue
         for player, level, other in (("Player1", a, b), ("Player2", b, a)):
             s = r["side"][player]
-            for key in ("turns", "own", "scoring", "fouls"):
+            for key in keys:
                 per[level][key] += s[key]
             per[level]["matches"] += 1
             per[level]["shots"] += r["shots"]
@@ -100,14 +109,15 @@ def main():
           f"{len(games) - unfinished} of {len(games)} ended within {args.seconds:g} s")
     print()
     print("| level | turns | own men pocketed per turn | turns pocketing an own man | fouls per turn "
-          "| shots per match |")
-    print("|---|---|---|---|---|---|")
+          "| shots per match | pocket shots dropping the aimed piece |")
+    print("|---|---|---|---|---|---|---|")
     for lv in levels:
         p = per[lv]
         t = max(p["turns"], 1)
         m = max(p["matches"], 1)
         print(f"| {lv} | {p['turns']} | {p['own'] / t:.2f} | {100 * p['scoring'] / t:.0f} % "
-              f"| {p['fouls'] / t:.3f} | {p['shots'] / m:.1f} |")
+              f"| {p['fouls'] / t:.3f} | {p['shots'] / m:.1f} "
+              f"| {100 * p['drops'] / max(p['aims'], 1):.0f} % ({p['drops']}/{p['aims']}) |")
     print()
     print("| wins of (row) against (column) | " + " | ".join(levels) + " |")
     print("|---|" + "---|" * len(levels))

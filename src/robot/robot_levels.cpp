@@ -100,6 +100,7 @@ void RobotManager::easyChoice() {
     for (auto* list : {&selectedStrikerPositionList, &selectedStrikerPositionListExtra})
         for (SelectedStrikerPosition& s : *list) {
             Vec3 pull = pullOf(s).normalized();
+            s.aim = pull;
             pull = turned(pull, Random::range(-kEasyAimNoise, kEasyAimNoise));
             setPull(s, pull * Random::range(kEasyLeastPower, kEasyMostPower));
         }
@@ -151,6 +152,7 @@ Routine RobotManager::levelChoice() {
         s.strikerPos = p.input.striker;
         s.sliderValue = p.sliderValue;
         s.distance = -p.score;
+        s.aim = p.input.pull;
         setPull(s, turned(p.input.pull, Random::range(-kHardAimNoise, kHardAimNoise)));
         choice.push_back(std::move(s));
     }

@@ -1,6 +1,7 @@
 // The robot's turn: the slider glides, the simulated drag and its sound.
 #include "robot/robot_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_manager.h"
@@ -11,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/ui/ui.h"
 #include "robot/robot_level.h"
+#include "robot/shot_trace.h"
 #include "robot/trace_overlay.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "striker/striker_anim.h"
@@ -82,6 +84,7 @@ void RobotManager::setTurnOfRobot(bool isTurnOfRobot, Direction dir) {
     isSliderChange = false;
     isStrikerStrech = false;
     isTestSlider = false;
+    aimedPiece = nullptr;
     if (StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D) sc->setRobotSlider(dir);
     // One line a turn, for the strength table (tools/strength_table.py).
     if (isTurnOfRobot && onABaseline(dir))
@@ -104,7 +107,16 @@ void RobotManager::turnTimedOut() {
     if (isBeingDragged) OnEndDragRobot();
 }
 
+void RobotManager::watchAimedPiece() {
+    if (!aimedPiece) return;
+    const auto& fell = Global::SameTimePocketedPicesList;
+    if (std::find(fell.begin(), fell.end(), aimedPiece) == fell.end()) return;
+    Log::line("robot aimed piece dropped");
+    aimedPiece = nullptr;
+}
+
 void RobotManager::update() {
+    watchAimedPiece();
     if (!PlayWithRobot || !turnOfRobot) return;
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
     if (!sc) return;
@@ -143,6 +155,8 @@ void RobotManager::update() {
             sc->MouseButtonProcess(newPosition);
             sc->MouseButtonUpProcess();
             turnOfRobot = false;
+            // One line a pocket shot, for the strength table's aimed-pot share.
+            if (aimedPiece) Log::line("robot aims " + aimedPiece->name + " at a pocket");
         }
     }
 }
@@ -182,9 +196,14 @@ void RobotManager::setstrikerStrech() {
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
     if (!sc || !onABaseline(robotDirection)) return;
     oldPosition = sc->object().position();
+    aimedPiece = nullptr;
     if (const SelectedStrikerPosition* c = currentCandidate()) {
         newPosition = c->forcePos;
         TraceOverlay::showShot(oldPosition, c->strikerPos - c->forcePos);
+        Vec3 aim = c->aim.sqrMagnitude() > 0 ? c->aim : c->strikerPos - c->forcePos;
+        TraceSetup setup{SpeareRadius, KukriRadius, layerMaskKukri, layerMaskPocket, layerMaskboundri};
+        ShotTrace t = traceShot(oldPosition, aim, setup);
+        if (t.end == ShotTrace::End::Pocket) aimedPiece = t.last;
     } else {
         // No shot found: a random drag behind the baseline that is long enough to shoot.
         bool up = robotDirection == Direction::Up;

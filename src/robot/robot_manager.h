@@ -31,6 +31,9 @@ class RobotManager : public Behaviour {
         float distance = 0;     // total travel of the shot; shorter is better
         float sliderValue = 0;  // the placement-slider value that puts the striker at strikerPos
         std::vector<float> subDistanceList;
+        // The way the robot means to shoot before its level's aim noise; zero when the pull has
+        // none (Classic's), whose own direction is then the aim.
+        Vec3 aim{};
     };
 
     static inline RobotManager* Instance = nullptr;
@@ -102,6 +105,9 @@ class RobotManager : public Behaviour {
     Slider* visibleSlider() const;
 
   private:
+    // The piece the shot in play aims into a pocket, until it drops (for the strength table).
+    void watchAimedPiece();
+    Object* aimedPiece = nullptr;
     AudioSource* audioSource = nullptr;
     float oldValue = -1;
     float currValue = -1;

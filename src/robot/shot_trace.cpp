@@ -21,6 +21,7 @@ ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
     };
     t.segments.push_back({from, reached(from, along, hit.distance), ShotTrace::Leg::Striker});
     t.lastName = hit.object->name;
+    t.last = hit.object;
     t.total = hit.distance;
     t.legs.push_back(hit.distance);
     Vec3 push = lineOfCentres(centreOf(hit), hit.point);
@@ -35,6 +36,7 @@ ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
             t.legs.push_back(hit.distance);
             t.total += hit.distance;
             t.lastName = hit.object->name;
+            t.last = hit.object;
             if (cast == kMaxChainCasts) t.end = ShotTrace::End::Chain;
             continue;
         }

@@ -9,6 +9,8 @@
 
 namespace irorov {
 
+class Object;
+
 struct TraceSetup {
     float strikerRadius = 0;  // world units
     float pieceRadius = 0;
@@ -28,6 +30,7 @@ struct ShotTrace {
     };
     End end = End::Nothing;
     std::string lastName;     // object name of the last piece of the chain
+    Object* last = nullptr;   // the last piece of the chain
     std::vector<float> legs;  // distances in travel order, the last leg included
     float total = 0;          // sum of the legs before the last one
     std::vector<Segment> segments;

@@ -43,7 +43,10 @@ constexpr float kRimThickness = 0.6f;
 constexpr float kRimHeight = 0.4f;
 
 // Pockets. A body whose centre is over a hole falls; once it has dropped kHoleCaptureDepth it can no
-// longer come out. A fast piece crosses the hole before it drops that far and rattles out.
+// longer come out. The frame behind a hole is its back wall: a piece that reaches it with its centre
+// over the hole drops, however fast. One that only clips the hole's inner edge fast stays out.
+// The striker keeps its own pocket rule (its brake in the opening): the frame throws it back.
+constexpr bool kStrikerDropsAtBackWall = false;
 constexpr float kPocketCentre = 4.66f;
 constexpr float kPocketRadius = 0.32f;
 constexpr float kHoleDepth = 0.5f;

@@ -3,6 +3,7 @@
 #include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "scenes/board_feel.h"
@@ -73,6 +74,7 @@ StikerControllerFor23D& buildStriker(Engine& e, Object& hud) {
     Object& striker = disc(e, "Striker", kStrikerTag, onBoard(0, -ml::kBaselineZ), "Texture/s_1",
                            {bf::kStrikerRadius, bf::kStrikerMass, bf::kStrikerLinearDrag,
                             bf::kStrikerFriction, bf::kStrikerRestitution, ml::kStrikerOrder});
+    striker.get<RigidBody>()->setDropsAtBackWall(bf::kStrikerDropsAtBackWall);
     // A trigger while it is placed, so that it notices the pieces it overlaps.
     striker.get<CylinderCollider>()->setTrigger(true);
     StikerControllerFor23D& sc = striker.add<StikerControllerFor23D>();

@@ -47,6 +47,7 @@ std::unique_ptr<BoardWorld> BoardWorld::clone() const {
         def.bullet = b->IsBullet();
         def.constraints = s.constraints;
         def.enabled = s.enabled;
+        def.dropsAtBackWall = s.dropsAtBackWall;
         def.user = s.user;
         to.freeBodies.assign(1, index);
         BodyId id = out->createBody(def);

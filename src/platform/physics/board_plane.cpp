@@ -109,6 +109,39 @@ void BoardWorld::Impl::leaveHole(BodySlot& s) {
     if (wasCaptured) refilter(s);
 }
 
+// A body meeting a solid of the board's frame (a static body) while its centre is over a hole;
+// noted for dropAtBackWalls, after the solver run.
+bool BoardWorld::Impl::metBackWall(b2Fixture* mover, b2Fixture* frame) {
+    const ColliderSlot& m = colliders[indexOf(mover)];
+    const ColliderSlot& f = colliders[indexOf(frame)];
+    if (m.body == kNoSlot || (f.body != kNoSlot && bodies[f.body].type != BodyType::Static)) return false;
+    const BodySlot& s = bodies[m.body];
+    if (!s.dropsAtBackWall || s.captured || !dynamic(s) || !yFree(s) || holes.empty()) return false;
+    int hole = holeAt(s.b2->GetPosition());
+    if (hole < 0) return false;
+    atBackWall.push_back({m.body, hole});
+    return true;
+}
+
+// However fast it came, a body stopped by the back wall of its hole drops there: captured at
+// once, with no speed left in the plane.
+void BoardWorld::Impl::dropAtBackWalls() {
+    for (auto [index, hole] : atBackWall) {
+        BodySlot& s = bodies[index];
+        if (!s.alive || s.captured) continue;
+        if (s.hole != hole) {
+            s.hole = hole;
+            s.supportY = s.y;
+            s.vy = 0;
+            s.atBottom = false;
+        }
+        s.captured = true;
+        s.b2->SetLinearVelocity(b2Vec2(0, 0));
+        refilter(s);
+    }
+    atBackWall.clear();
+}
+
 // Fall into a hole, capture, the hole's bottom and its wall.
 void BoardWorld::Impl::verticalStep(BodySlot& s, float h) {
     if (!yFree(s)) return;
@@ -285,6 +318,7 @@ void BoardWorld::Impl::step() {
         }
         world->Step(h, settings.velocityIterations, settings.positionIterations);
         ++solverSteps;
+        dropAtBackWalls();
         for (auto& s : bodies) {
             if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
             verticalStep(s, h);

@@ -177,6 +177,7 @@ BodyId BoardWorld::createBody(const BodyDef& def) {
     s.constraints = def.constraints;
     s.mass = def.mass > 0 ? def.mass : 1.0f;
     s.enabled = def.enabled;
+    s.dropsAtBackWall = def.dropsAtBackWall;
     s.user = def.user;
     s.y = def.position.y;
     s.lockX = def.position.x;
@@ -254,6 +255,12 @@ float BoardWorld::angularDrag(BodyId id) const {
 }
 void BoardWorld::setBullet(BodyId id, bool bullet) {
     impl_->body(id).b2->SetBullet(bullet);
+}
+bool BoardWorld::dropsAtBackWall(BodyId id) const {
+    return impl_->body(id).dropsAtBackWall;
+}
+void BoardWorld::setDropsAtBackWall(BodyId id, bool drops) {
+    impl_->body(id).dropsAtBackWall = drops;
 }
 std::uint8_t BoardWorld::constraints(BodyId id) const {
     return impl_->body(id).constraints;

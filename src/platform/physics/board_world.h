@@ -63,6 +63,9 @@ struct BodyDef {
     float linearDrag = 0;   // 1/s; velocity *= 1 / (1 + step * drag) each step
     float angularDrag = 0;  // 1/s
     bool bullet = false;    // continuous collision against other bodies, for fast ones
+    // Met by the board's frame while its centre is over a hole, it is stopped there and drops in
+    // (the pocket's back wall); otherwise the frame throws it back as anywhere else.
+    bool dropsAtBackWall = true;
     std::uint8_t constraints = freeze::kNone;
     bool enabled = true;
     void* user = nullptr;
@@ -146,8 +149,8 @@ class BoardWorld {
     void setRestitutionThreshold(float speed);
     void setCaptureDepth(float depth);
 
-    // Pocket holes: a body whose centre is over a hole falls into it; see captureDepth. Removing a
-    // hole puts the bodies in it back on the board.
+    // Pocket holes: a body whose centre is over a hole falls into it; see captureDepth and
+    // BodyDef::dropsAtBackWall. Removing a hole puts the bodies in it back on the board.
     int addHole(float x, float z, float radius, float depth);
     void removeHole(int hole);
     void clearHoles();
@@ -166,6 +169,8 @@ class BoardWorld {
     float linearDrag(BodyId body) const;
     float angularDrag(BodyId body) const;
     void setBullet(BodyId body, bool bullet);
+    bool dropsAtBackWall(BodyId body) const;
+    void setDropsAtBackWall(BodyId body, bool drops);
     std::uint8_t constraints(BodyId body) const;
     void setConstraints(BodyId body, std::uint8_t flags);
     bool enabled(BodyId body) const;

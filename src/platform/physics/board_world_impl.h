@@ -29,6 +29,7 @@ struct BodySlot {
     std::uint8_t constraints = 0;
     float mass = 1;
     bool enabled = true;
+    bool dropsAtBackWall = true;
     void* user = nullptr;
     // Our own vertical axis.
     float y = 0;
@@ -60,6 +61,8 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::uint32_t> freeBodies, freeColliders;  // dead slots to take again
     std::vector<Hole> holes;
     std::vector<Event> events;
+    // Bodies over a hole that met the board's frame in the solver run going on, with that hole.
+    std::vector<std::pair<std::uint32_t, int>> atBackWall;
     std::vector<std::uint64_t> overlaps;  // trigger pairs overlapping after the last step
     std::vector<std::uint64_t> scratchPairs;
     std::vector<std::uint32_t> scratchFound;
@@ -112,6 +115,8 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void refilter(BodySlot& s);
     int holeAt(b2Vec2 p) const;
     void leaveHole(BodySlot& s);
+    bool metBackWall(b2Fixture* mover, b2Fixture* frame);
+    void dropAtBackWalls();
     void verticalStep(BodySlot& s, float h);
     void frictionHalf(BodySlot& s, float h);
     void holdSingleAxes(BodySlot& s, bool restorePosition);

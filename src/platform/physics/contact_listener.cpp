@@ -44,10 +44,13 @@ void BoardWorld::Impl::BeginContact(b2Contact* contact) {
 }
 
 void BoardWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
-    const b2Fixture* fa = contact->GetFixtureA();
-    const b2Fixture* fb = contact->GetFixtureB();
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
     contact->SetRestitution(std::min(fa->GetRestitution(), fb->GetRestitution()));
     contact->SetRestitutionThreshold(settings.restitutionThreshold);
+    // The frame behind a hole is the pocket's back wall: it takes the speed of a body whose centre
+    // is over the hole, which then drops there (dropAtBackWalls) instead of bouncing out.
+    if (metBackWall(fa, fb) || metBackWall(fb, fa)) contact->SetRestitution(0);
 }
 
 }  // namespace irorov::physics

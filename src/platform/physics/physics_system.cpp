@@ -78,6 +78,7 @@ void PhysicsSystem::registerBody(RigidBody& rb) {
     bd.linearDrag = rb.drag_;
     bd.angularDrag = rb.angularDrag_;
     bd.bullet = rb.bullet_;
+    bd.dropsAtBackWall = rb.dropsAtBackWall_;
     bd.constraints = RigidBody::freezeBits(rb.constraints_);
     bd.user = &rb;
     rb.system_ = this;

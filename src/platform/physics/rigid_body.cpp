@@ -96,6 +96,11 @@ void RigidBody::setBullet(bool on) {
     if (auto w = world()) w->setBullet(id_, on);
 }
 
+void RigidBody::setDropsAtBackWall(bool on) {
+    dropsAtBackWall_ = on;
+    if (auto w = world()) w->setDropsAtBackWall(id_, on);
+}
+
 bool RigidBody::falling() const {
     auto w = world();
     return w && w->falling(id_);

@@ -56,6 +56,9 @@ class RigidBody : public Component {
     // Continuous collision against other bodies, so fast pieces never pass through each other.
     bool bullet() const { return bullet_; }
     void setBullet(bool on);
+    // Stopped by the frame behind a pocket hole, it drops in; see physics::BodyDef.
+    bool dropsAtBackWall() const { return dropsAtBackWall_; }
+    void setDropsAtBackWall(bool on);
     // Centre over a pocket hole and dropping; dropped past the point of no return.
     bool falling() const;
     bool inHole() const;
@@ -76,6 +79,7 @@ class RigidBody : public Component {
     std::uint32_t constraints_ = Constraints::None;
     bool kinematic_ = false;
     bool bullet_ = true;
+    bool dropsAtBackWall_ = true;
     Vec3 velocity_{};  // held until the body exists
     float angularVelocity_ = 0;
     PhysicsSystem* system_ = nullptr;

@@ -37,32 +37,47 @@ TEST(BoardFeel, AFullPowerStraightShotRunsThreeAndAHalfLengthsAndSettles) {
     EXPECT_LE(t, 4.0f);
 }
 
-TEST(BoardFeel, ModeratePiecesDropInAndVeryFastOnesMayRattleOut) {
-    // A man sent along the diagonal into a corner pocket, its speed halved at the opening as the
-    // game does.
-    auto run = [](float speed, float offset) {
-        TestBoard b;
-        BodyId m = b.piece(3.0f + offset, 3.0f - offset);
-        b.world.setVelocity(m, Vec3(speed * 0.70710678f, 0, speed * 0.70710678f));
-        bool braked = false;
-        for (int i = 0; i < 600; ++i) {
-            b.world.stepOnce();
-            for (const Event& e : b.world.takeEvents())
-                if (!braked && e.type == EventType::TriggerEnter &&
-                    (e.a == b.openings[3] || e.b == b.openings[3])) {
-                    b.world.setVelocity(m, b.world.velocity(m) * 0.5f);
-                    braked = true;
-                }
-        }
-        return b.world.inHole(m);
-    };
-    int rattled = 0;
-    for (float offset : {0.0f, 0.1f, 0.2f}) {
-        for (float speed : {10.0f, 15.0f, 20.0f, 30.0f})
-            EXPECT_TRUE(run(speed, offset)) << speed << " " << offset;
-        rattled += run(50.0f, offset) ? 0 : 1;
+// A man sent at the top-right corner pocket, its speed halved at the opening as the game does.
+bool dropsIn(Vec3 start, Vec3 velocity, bool atBackWall = true) {
+    TestBoard b;
+    BodyId m = b.piece(start.x, start.z);
+    b.world.setDropsAtBackWall(m, atBackWall);
+    b.world.setVelocity(m, velocity);
+    bool braked = false;
+    for (int i = 0; i < 600; ++i) {
+        b.world.stepOnce();
+        for (const Event& e : b.world.takeEvents())
+            if (!braked && e.type == EventType::TriggerEnter &&
+                (e.a == b.openings[3] || e.b == b.openings[3])) {
+                b.world.setVelocity(m, b.world.velocity(m) * 0.5f);
+                braked = true;
+            }
     }
+    return b.world.inHole(m);
+}
+
+TEST(BoardFeel, APieceWhoseCentreCrossesTheHoleDropsAtEverySpeedAShotGivesIt) {
+    // Along the diagonal, the path up to 0.28 to the side of the hole's centre: the frame behind
+    // the hole is its back wall.
+    const float d = 0.70710678f;
+    for (float offset : {0.0f, 0.1f, 0.2f})
+        for (float speed : {10.0f, 20.0f, 30.0f, 50.0f, 65.0f, 80.0f})
+            EXPECT_TRUE(dropsIn(Vec3(3.0f + offset, 0, 3.0f - offset), Vec3(speed * d, 0, speed * d)))
+                << speed << " " << offset;
+    // Without the back wall (the striker's case) the frame throws fast ones back out.
+    int rattled = 0;
+    for (float offset : {0.0f, 0.1f, 0.2f})
+        rattled += dropsIn(Vec3(3.0f + offset, 0, 3.0f - offset), Vec3(65 * d, 0, 65 * d), false) ? 0 : 1;
     EXPECT_GE(rattled, 1);
+}
+
+TEST(BoardFeel, AFastPieceThatOnlyClipsTheHoleStaysOut) {
+    // Along the cushion's end, across the pocket's mouth: the centre runs over the hole's inner
+    // edge (0.28 from its centre) and meets the frame only well past the hole. Too fast to drop.
+    const float d = 0.70710678f, inner = feel::kPocketCentre - 0.28f * d;
+    Vec3 start(inner - 0.4f * d, 0, inner + 0.4f * d);
+    EXPECT_FALSE(dropsIn(start, Vec3(40 * d, 0, -40 * d)));
+    EXPECT_TRUE(dropsIn(start, Vec3(8 * d, 0, -8 * d)));  // slow enough to tip in
 }
 
 TEST(BoardFeel, MaterialsGiveTheRestitutionOfEachPair) {
