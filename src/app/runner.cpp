@@ -17,6 +17,7 @@
 #include "platform/input/script.h"
 #include "platform/platform.h"
 #include "platform/render/assets.h"
+#include "platform/render/font.h"
 #include "platform/render/render_system.h"
 #include "scenes/game.h"
 
@@ -38,6 +39,7 @@ std::string findAssets() {
     return IROROV_ASSET_DIR;  // the source tree, for the build folder
 }
 
+constexpr int kExitNoFont = 3;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kMaxDesktopFrame = 1.0 / 20.0;
 
@@ -75,6 +77,15 @@ int runProgram(const std::vector<std::string>& args) {
         std::fprintf(stderr, "irorov: %s\n", why.c_str());
         return code;
     };
+    // A window or a picture with no words in it is no game: say so rather than play on.
+    if ((!o.headless || !o.screenshotFile.empty()) && findFont().empty()) {
+        std::string looked;
+        for (const std::string& p : fixedFontPaths()) looked += "\n  " + p;
+        return refuse(kExitNoFont,
+                      "no font found, so the game cannot show its words: install DejaVu Sans (Debian: "
+                      "fonts-dejavu-core).\nLooked through fontconfig and at:" +
+                          looked);
+    }
     Random::seed(o.seed);
     Assets::setRoot(findAssets());
 

@@ -1,21 +1,10 @@
 #include "platform/sdl/sdl_painter.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "platform/core/log.h"
 
 namespace irorov {
-
-std::string findFont() {
-    const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                                "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
-    std::error_code ec;
-    for (const char* c : candidates)
-        if (std::filesystem::exists(c, ec)) return c;
-    return {};
-}
 
 SdlPainter::SdlPainter(SDL_Renderer* r) : renderer_(r) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -73,9 +62,9 @@ void SdlPainter::triangles(const Texture* texture, const std::vector<Vertex>& v)
 TTF_Font* SdlPainter::font(int px) {
     auto it = fonts_.find(px);
     if (it != fonts_.end()) return it->second;
-    std::string path = findFont();
+    const std::string& path = findFont();
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
-    if (!f) logOnce("font", "DejaVu Sans not found: text is not drawn");
+    if (!f) logOnce("font", "no font found: text is not drawn");
     fonts_[px] = f;
     return f;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/font.h"
 #include "platform/render/painter.h"
 
 namespace irorov {
@@ -43,8 +44,5 @@ class SdlPainter : public Painter {
     std::map<std::pair<std::string, int>, TextEntry> texts_;
     std::vector<SDL_Vertex> scratch_;
 };
-
-// Finds DejaVu Sans; empty when it is not installed.
-std::string findFont();
 
 }  // namespace irorov
