@@ -8,12 +8,25 @@ export IROROV_WERROR=ON
 ./scripts/setup.sh debug asan tsan
 ./scripts/check-format.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --preset debug -j"$(nproc)"
+# The suite leaves the user's home alone: it runs with HOME at an empty folder that must stay empty.
+suite() {
+  local home
+  home=$(mktemp -d)
+  env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" \
+    ctest --preset "$1" -j"$(nproc)"
+  if [ -n "$(ls -A "$home")" ]; then
+    echo "the $1 suite wrote into HOME:" >&2
+    find "$home" >&2
+    exit 1
+  fi
+  rmdir "$home"
+}
+suite debug
 # The room server's own tests: its Redis and server processes on loopback, started by the tests.
 ./scripts/server-packages.sh
 (cd server && node --test test/*.test.js)
-ctest --preset asan -j"$(nproc)"
-ctest --preset tsan -j"$(nproc)"
+suite asan
+suite tsan
 # A short soak: robot against robot, the match's invariants checked after every shot.
 python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.
