@@ -15,10 +15,11 @@ fi
 say() { if ((play)); then echo "irorov: $*"; fi; }
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          fonts-dejavu-core libbox2d-dev libboost-dev)
+          libfontconfig-dev fonts-dejavu-core libbox2d-dev libboost-dev)
 # The tests, the benchmarks, the format check and the packagers' checkers; the room server's
 # tests (Redis, Node.js when the machine has none).
-((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format appstream desktop-file-utils redis-server)
+((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format appstream desktop-file-utils groff-base
+                       redis-server)
 ((play)) || command -v node >/dev/null || packages+=(nodejs npm)
 ./scripts/install-packages.sh "${packages[@]}"
 

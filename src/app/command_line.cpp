@@ -7,7 +7,7 @@ namespace irorov {
 
 std::string usage() {
     return "usage: irorov [options]\n"
-           "  --help                 show this help\n"
+           "  -h, --help             show this help\n"
            "  --version              show the version\n"
            "  --verbose              the debug log on standard error\n"
            "  --headless             no window, no audio device, fixed frame time (1/60 s)\n"
@@ -36,7 +36,8 @@ std::string usage() {
            "                         or fb=... for one network (may repeat); first=google|fb|none: the\n"
            "                         network asked first\n"
            "A value follows its option as the next word or after '=' (--seconds=5); -- ends the options.\n"
-           "Exit status: 0 done, 1 the window or an output failed, 2 a bad argument or input file.\n"
+           "Exit status: 0 done, 1 the window or an output failed, 2 a bad argument or input file,\n"
+           "3 no font found.\n"
            "\n"
            "Report bugs to: " +
            std::string(IROROV_BUG_URL) + "\n3V Irorov home page: " + IROROV_HOMEPAGE_URL + "\n";

@@ -16,6 +16,7 @@ std::unique_ptr<DeviceServices> makeSdlDevice();
 bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& error) {
     auto video = o.headless ? Video::createHeadless() : Video::createWindow();
     VideoOptions vo;
+    vo.appId = Device::packageId();
     vo.fullscreen = o.fullscreen;
     vo.width = o.windowWidth;
     vo.height = o.windowHeight;

@@ -151,11 +151,12 @@ TEST(Install, TheInstalledProgramFindsItsAssets) {
     std::string cmd = "cmake --install " + std::string(IROROV_BUILD_DIR) + " --prefix " + prefix + " >" +
                       tmp("install.txt") + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp("install.txt"));
-    for (const char* f : {"bin/irorov", "share/applications/org.irorov.Irorov.desktop",
-                          "share/metainfo/org.irorov.Irorov.metainfo.xml",
-                          "share/icons/hicolor/16x16/apps/org.irorov.Irorov.png",
-                          "share/icons/hicolor/256x256/apps/org.irorov.Irorov.png",
-                          "share/irorov/Audio/sfx_your_turn_1.mp3", "share/doc/irorov/README.md"})
+    for (const char* f :
+         {"bin/irorov", "share/applications/" IROROV_APP_ID ".desktop",
+          "share/metainfo/" IROROV_APP_ID ".metainfo.xml",
+          "share/icons/hicolor/16x16/apps/" IROROV_APP_ID ".png",
+          "share/icons/hicolor/256x256/apps/" IROROV_APP_ID ".png", "share/irorov/Audio/sfx_your_turn_1.mp3",
+          "share/doc/irorov/README.md", "share/doc/irorov/LICENSE", "share/man/man6/irorov.6"})
         EXPECT_TRUE(fs::exists(prefix + "/" + f)) << f;
     std::string program = prefix + "/bin/irorov";
     std::string args = "--headless --scene Play_screen --seconds 2 --log -";
@@ -168,11 +169,11 @@ TEST(Install, TheInstalledProgramFindsItsAssets) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("cannot load sound Audio/sfx_your_turn_1.mp3"), std::string::npos) << r.out;
     // The packagers' checkers, where they are installed.
-    std::string desktop = prefix + "/share/applications/org.irorov.Irorov.desktop";
+    std::string desktop = prefix + "/share/applications/" IROROV_APP_ID ".desktop";
     if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
         EXPECT_EQ(std::system(("desktop-file-validate " + desktop).c_str()), 0);
     }
-    std::string metainfo = prefix + "/share/metainfo/org.irorov.Irorov.metainfo.xml";
+    std::string metainfo = prefix + "/share/metainfo/" IROROV_APP_ID ".metainfo.xml";
     if (std::system("command -v appstreamcli >/dev/null") == 0) {
         EXPECT_EQ(std::system(("appstreamcli validate --no-net " + metainfo + " >/dev/null").c_str()), 0);
     }

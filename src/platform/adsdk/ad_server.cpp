@@ -83,6 +83,7 @@ bool AdServerSettings::apply(const std::string& value, std::string& error) {
     }
     AdAnswer a;
     if (!parseAnswer(how, a)) return error = "--ads: expected fill, fail, slow or off, got " + value, false;
+    if (!kAdsBuilt && a != AdAnswer::Off) return error = "--ads: this build has no ads (only off)", false;
     if (target)
         *target = a;
     else
@@ -366,6 +367,7 @@ void AdServer::drawInterstitial(Painter& p, const AdUnit& u) {
 }
 
 AdServer& installAdServer(Engine& engine, AdServerSettings settings) {
+    if (!kAdsBuilt) settings.google = settings.audience = AdAnswer::Off;
     AdServer& s = engine.addSystem(std::make_unique<AdServer>(settings));
     s.attach(engine);
     engine.addSystem(std::make_unique<AdOverlay>(s));

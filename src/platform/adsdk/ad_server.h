@@ -22,6 +22,10 @@ enum class AdNetworkId { Google, Audience };
 // a long delay) or off (no answer at all).
 enum class AdAnswer { Fill, Fail, Slow, Off };
 
+// A build without the house ads (CMake's IROROV_ADS off): neither network ever answers, so no
+// banner or interstitial shows, and the screens keep the banner's strip free as they always do.
+constexpr bool kAdsBuilt = IROROV_ADS;
+
 struct AdServerSettings {
     AdAnswer google = AdAnswer::Fill;
     AdAnswer audience = AdAnswer::Fill;

@@ -4,10 +4,6 @@
 
 #include "platform/core/engine.h"
 
-#ifndef IROROV_APP_ID
-#define IROROV_APP_ID "org.irorov.Irorov"
-#endif
-
 namespace irorov {
 namespace {
 std::unique_ptr<DeviceServices>& current() {

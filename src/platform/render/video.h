@@ -11,7 +11,7 @@ namespace irorov {
 
 struct VideoOptions {
     std::string title = "3V Irorov";
-    std::string appId = "org.irorov.Irorov";   // the launcher's name; the desktop groups windows by it
+    std::string appId;                         // the launcher's name; the desktop groups windows by it
     std::string icon = "Icon/irorov_128.png";  // packaged picture
     // Window size in screen points when the display's usable area is unknown (the window
     // fits itself to that area); headless draws at 720 x 1280.
