@@ -94,9 +94,10 @@ TEST(StoreMetadata, ValidWithTheProjectsVersion) {
     std::smatch release;
     ASSERT_TRUE(std::regex_search(m, release, std::regex(R"re(<release version="([^"]+)")re")));
     EXPECT_EQ(release[1], version()) << "the newest <release> in data/irorov.metainfo.xml.in";
-    for (const char* part : {"<project_license>MIT</project_license>", "<metadata_license>MIT</metadata_license>",
-                             "<developer_name>", "<url type=\"bugtracker\">", "<id>" IROROV_APP_ID "</id>",
-                             "/match.png</image>", "id=\"money-advertising\">mild<"})
+    for (const char* part :
+         {"<project_license>MIT</project_license>", "<metadata_license>MIT</metadata_license>",
+          "<developer_name>", "<url type=\"bugtracker\">", "<id>" IROROV_APP_ID "</id>", "/match.png</image>",
+          "id=\"money-advertising\">mild<"})
         EXPECT_NE(m.find(part), std::string::npos) << part;
     std::string out;
     if (have("appstreamcli")) {
@@ -129,7 +130,9 @@ TEST(Fonts, NoFontIsAClearMessage) {
     };
     for (const Case& c : cases) {
         std::string out;
-        int code = shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy IROROV_FONT_DIR=" + c.fonts + " " + IROROV_BINARY + " " + c.args, out);
+        int code = shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy IROROV_FONT_DIR=" + c.fonts + " " +
+                             IROROV_BINARY + " " + c.args,
+                         out);
         EXPECT_EQ(code, c.code) << c.fonts << " " << c.args << "\n" << out;
         if (c.code == 3) {
             EXPECT_NE(out.find("irorov: no font found, so the game cannot show its words"), std::string::npos)
@@ -160,7 +163,8 @@ TEST(Switches, TheApplicationIdAndTheAdsComeFromOnePlace) {
     EXPECT_NE(desktop.find("StartupWMClass=org.example.Carrom\n"), std::string::npos) << desktop;
     std::string m = readFile(dir + "/data/org.example.Carrom.metainfo.xml");
     EXPECT_NE(m.find("<id>org.example.Carrom</id>"), std::string::npos);
-    EXPECT_NE(m.find("<launchable type=\"desktop-id\">org.example.Carrom.desktop</launchable>"), std::string::npos);
+    EXPECT_NE(m.find("<launchable type=\"desktop-id\">org.example.Carrom.desktop</launchable>"),
+              std::string::npos);
     EXPECT_NE(m.find("id=\"money-advertising\">none<"), std::string::npos);
     EXPECT_EQ(m.find("interstitial"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir + "/data/org.irorov.Irorov.desktop"));
