@@ -16,10 +16,10 @@ say() { if ((play)); then echo "irorov: $*"; fi; }
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libfontconfig-dev fonts-dejavu-core libbox2d-dev libboost-dev)
-# The tests, the benchmarks, the format check and the packagers' checkers; the room server's
-# tests (Redis, Node.js when the machine has none).
-((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format appstream desktop-file-utils groff-base
-                       redis-server)
+# The tests, the benchmarks, the format check, the second compiler, the packagers' checkers and
+# the .deb's dependency lookup; the room server's tests (Redis, Node.js when the machine has none).
+((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format clang-14 appstream desktop-file-utils
+                       groff-base dpkg-dev redis-server)
 ((play)) || command -v node >/dev/null || packages+=(nodejs npm)
 ./scripts/install-packages.sh "${packages[@]}"
 
@@ -61,7 +61,8 @@ for preset in "$@"; do
     fi
   else
     bench=ON
-    [ "$preset" = tsan ] && bench=OFF  # timings under ThreadSanitizer tell nothing
+    # Timings under ThreadSanitizer tell nothing; the clang build only shows that the tree builds and passes.
+    case $preset in tsan | clang) bench=OFF ;; esac
     cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-ON}" -DIROROV_TESTS=ON -DIROROV_BENCH=$bench >/dev/null
     cmake --build --preset "$preset" -j"$(nproc)"
   fi
