@@ -29,10 +29,11 @@ void robotLevelRow(Engine& e, Object& root) {
     for (auto [level, x] : row) {
         std::string label = RobotLevels::name(level);
         Button& b = menu::wideButton(e, root, "Robot" + label, {x, 1010}, label, "",
-                                     [level, show] {
+                                     // A copy: clang 14 cannot capture a structured binding.
+                                     [chosen = level, show] {
                                          if (AudioManager::instance)
                                              AudioManager::instance->PlayButtonClick();
-                                         RobotLevels::player2 = level;
+                                         RobotLevels::player2 = chosen;
                                          show();
                                      },
                                      {160, 72});

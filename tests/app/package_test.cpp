@@ -48,9 +48,9 @@ TEST(Package, TheDebInstallsIntoARootAndRuns) {
 
     ASSERT_EQ(shell("dpkg-deb -x " + deb + " " + root, out), 0) << out;
     std::string program = root + "/usr/bin/irorov";
-    for (const char* f : {"/usr/share/man/man6/irorov.6", "/usr/share/doc/irorov/LICENSE",
-                          "/usr/share/applications/" IROROV_APP_ID ".desktop",
-                          "/usr/share/irorov/Audio/sfx_your_turn_1.mp3"})
+    for (const char* f :
+         {"/usr/share/man/man6/irorov.6", "/usr/share/doc/irorov/LICENSE",
+          "/usr/share/applications/" IROROV_APP_ID ".desktop", "/usr/share/irorov/Audio/sfx_your_turn_1.mp3"})
         EXPECT_TRUE(fs::exists(root + f)) << f;
     // Stripped: no symbol table left.
     if (shell("command -v readelf", out) == 0) {
