@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, then builds and runs the whole test suite in
-# the normal build, under AddressSanitizer + UBSan and under ThreadSanitizer. Warnings are errors
-# here.
+# the normal build, under AddressSanitizer + UBSan, under ThreadSanitizer and built by clang 14.
+# Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export IROROV_WERROR=ON
-./scripts/setup.sh debug asan tsan
+./scripts/setup.sh debug asan tsan clang
 ./scripts/check-format.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The suite leaves the user's home alone: it runs with HOME at an empty folder that must stay empty.
@@ -27,6 +27,8 @@ suite debug
 (cd server && node --test test/*.test.js)
 suite asan
 suite tsan
+# The second compiler: clang 14 builds the tree (no benchmarks) and passes the suite.
+suite clang
 # A short soak: robot against robot, the match's invariants checked after every shot.
 python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.
