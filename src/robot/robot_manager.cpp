@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
+#include "match/game_manager_3d.h"
 #include "match/match_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 #include "robot/robot_level.h"
 #include "robot/shot_trace.h"
@@ -136,7 +138,7 @@ void RobotManager::update() {
                 OnEndDragRobot();
                 if (isTestSlider) {
                     sliderChangeForTest();
-                } else if (sc->rotateScript3D && sc->rotateScript3D->CanHit) {
+                } else if (spotIsFree()) {
                     setstrikerStrech();
                 } else {
                     ++CurrentIndex;  // a piece stands on this spot: the next candidate
@@ -159,6 +161,26 @@ void RobotManager::update() {
             if (aimedPiece) Log::line("robot aims " + aimedPiece->name + " at a pocket");
         }
     }
+}
+
+// The striker's trigger hears of the spot the glide has just set only in the next physics step,
+// so the spot is looked at here, where the striker stands now.
+bool RobotManager::spotIsFree() const {
+    StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
+    GameManager3D* gm = GameManager3D::instance;
+    if (!sc || !gm) return true;
+    auto radius = [](const Object& o, float otherwise) {
+        const CylinderCollider* c = o.get<CylinderCollider>();
+        return c ? c->radius() : otherwise;
+    };
+    Vec3 s = sc->object().position();
+    float mine = radius(sc->object(), SpeareRadius);
+    for (const Object* o : gm->AllCarrommen) {
+        float reach = mine + radius(*o, KukriRadius);
+        Vec3 p = o->position();
+        if ((p.x - s.x) * (p.x - s.x) + (p.z - s.z) * (p.z - s.z) < reach * reach) return false;
+    }
+    return true;
 }
 
 // ---- slider targets ------------------------------------------------------------------------

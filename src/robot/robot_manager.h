@@ -103,6 +103,8 @@ class RobotManager : public Behaviour {
     const SelectedStrikerPosition* currentCandidate() const;
     // The visible placement slider of the robot's side.
     Slider* visibleSlider() const;
+    // Whether the striker, where it stands in this frame, is clear of every piece on the board.
+    bool spotIsFree() const;
 
   private:
     // The piece the shot in play aims into a pocket, until it drops (for the strength table).

@@ -7,6 +7,7 @@
 #include "match/match_tally.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -244,6 +245,16 @@ TEST(RobotTurn, NoShotFoundStillShootsFromARandomSpotAndDrag) {
     EXPECT_FALSE(t.m.sc().isStrikerSet);
 }
 
+// Where the robot's slider at `value` puts the striker, in world x.
+float spotX(float value) {
+    Slider& slider = *StikerControllerFor23D::InstanceFor23D->UpS;
+    float now = slider.value();
+    slider.setValueQuietly(value);
+    float x = slider.handle->position().x;
+    slider.setValueQuietly(now);
+    return x;
+}
+
 TEST(RobotTurn, ABlockedSpotMovesOnToTheNextCandidateAndPastTheLastToRandom) {
     RobotTurn t;
     ASSERT_TRUE(t.until([&] { return t.placing(); }));
@@ -251,10 +262,9 @@ TEST(RobotTurn, ABlockedSpotMovesOnToTheNextCandidateAndPastTheLastToRandom) {
                                                              : robot().selectedStrikerPositionList;
     ASSERT_GE(list.size(), 2u);
     // A piece sits on the first spot: on arrival the robot glides on to the second.
-    ASSERT_TRUE(t.until([&] {
-        t.m.sc().rotateScript3D->CanHit = false;
-        return robot().CurrentIndex == 1;
-    }));
+    Object& man = t.m.onBoard("White");
+    man.setPosition({spotX(list[0].sliderValue), man.position().y, t.m.sc().object().position().z});
+    ASSERT_TRUE(t.until([&] { return robot().CurrentIndex == 1; }));
     EXPECT_TRUE(t.placing());
     EXPECT_EQ(robot().newValueOfslider, list[1].sliderValue);
     // Every spot blocked: past the end of the list the robot places at random, never reading on.
@@ -262,7 +272,29 @@ TEST(RobotTurn, ABlockedSpotMovesOnToTheNextCandidateAndPastTheLastToRandom) {
     robot().setPositionOfStriker();
     EXPECT_TRUE(t.placing());
     EXPECT_EQ(robot().currentCandidate(), nullptr);
-    t.m.sc().rotateScript3D->CanHit = true;
+    man.setPosition({0, man.position().y, 0});
+    ASSERT_TRUE(t.until([&] { return !robot().turnOfRobot; }));
+    EXPECT_EQ(MatchTally::shots, 1);
+}
+
+// The glide's last step sets the spot; the striker's trigger hears of it only in the next physics
+// step. A man that the spot overlaps by a hair, and the step before did not, still sends the robot
+// on to its next candidate: no robot shot starts on a man.
+TEST(RobotTurn, TheFreeSpotCheckReadsWhereTheStrikerStandsNow) {
+    RobotTurn t;
+    ASSERT_TRUE(t.until([&] { return t.placing(); }));
+    auto& list = robot().selectedStrikerPositionList.empty() ? robot().selectedStrikerPositionListExtra
+                                                             : robot().selectedStrikerPositionList;
+    ASSERT_GE(list.size(), 2u);
+    // Beyond the spot as seen from where the glide comes, overlapping the spot by 0.02 units.
+    float side = list[0].sliderValue > t.m.sc().UpS->value() ? 1.0f : -1.0f;
+    float reach = t.m.sc().object().get<CylinderCollider>()->radius() + robot().KukriRadius;
+    Object& man = t.m.onBoard("White");
+    man.setPosition({spotX(list[0].sliderValue) + side * (reach - 0.02f), man.position().y,
+                     t.m.sc().object().position().z});
+    ASSERT_TRUE(t.until([&] { return robot().CurrentIndex == 1 || robot().isStrikerStrech; }));
+    EXPECT_EQ(robot().CurrentIndex, 1);
+    EXPECT_FALSE(robot().isStrikerStrech);
     ASSERT_TRUE(t.until([&] { return !robot().turnOfRobot; }));
     EXPECT_EQ(MatchTally::shots, 1);
 }
