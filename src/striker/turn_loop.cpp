@@ -74,7 +74,8 @@ void StikerControllerFor23D::update() {
             if (!robot && in && cam) {
                 Vec3 world = cam->windowToWorld(in->pointerPosition(), 0);
                 if (in->pointerPressed()) MouseButtonDownProcess(world);
-                if (in->pointerHeld()) MouseButtonProcess(world);
+                // A move in the frame of the release still pulls.
+                if (in->pointerHeld() || in->pointerReleased()) MouseButtonProcess(world);
                 if (in->pointerReleased()) MouseButtonUpProcess();
             }
         }

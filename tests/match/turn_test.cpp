@@ -30,6 +30,30 @@ void drag(Match& m, std::initializer_list<Vec3> points) {
     m.headless().frames(1);
 }
 
+// A shot whose last pull comes in the frame of the release shoots with that pull, as the same
+// shot with the pull a frame earlier does.
+TEST(Turn, APullInTheFrameOfTheReleaseCounts) {
+    auto shoot = [](bool together) {
+        Match m;
+        Input& in = *m.engine().system<Input>();
+        Camera& cam = *Camera::main();
+        Vec3 s = m.sc().object().position();
+        in.push({InputKind::Press, cam.worldToWindow(s)});
+        m.headless().frames(1);
+        in.push({InputKind::Move, cam.worldToWindow(s - Vec3{0, 0, 0.6f})});
+        m.headless().frames(1);
+        Vec2 last = cam.worldToWindow(s - Vec3{0.3f, 0, 1.8f});
+        in.push({InputKind::Move, last});
+        if (!together) m.headless().frames(1);
+        in.push({InputKind::Release, last});
+        m.headless().frames(3);
+        return m.sc().rb->velocity();
+    };
+    Vec3 apart = shoot(false), together = shoot(true);
+    EXPECT_GT(apart.magnitude(), 10);
+    EXPECT_EQ(together, apart);
+}
+
 // Game seconds until `done` holds, stepping whole frames.
 template <class F>
 double timeUntil(Match& m, F done, double limit = 10) {

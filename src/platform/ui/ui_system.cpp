@@ -295,7 +295,8 @@ void UiSystem::readInput(Engine& engine) {
     readKeys(engine, *in);
     if (in->pointerPressed()) {
         pressAt(engine, pos);
-    } else if (pressed_ && in->pointerHeld() && !(pos == lastPointer_)) {
+    } else if (pressed_ && (in->pointerHeld() || in->pointerReleased()) && !(pos == lastPointer_)) {
+        // A move in the frame of the release still counts.
         if (auto* s = dynamic_cast<Slider*>(pressed_)) {
             if (!s->dragging_) {
                 s->dragging_ = true;

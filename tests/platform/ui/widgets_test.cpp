@@ -109,6 +109,18 @@ TEST(Slider, DragFiresEventsInOrderAndTheHandleFollowsTheValue) {
     EXPECT_EQ(s.h.engine().system<UiSystem>()->selected(), nullptr);
 }
 
+// A move and the release in one frame: the move counts, as a drag.
+TEST(Slider, AMoveInTheFrameOfTheReleaseCounts) {
+    SliderScene s;
+    s.press({210, 1100});
+    s.h.frames(1);
+    s.move({510, 1100});
+    s.release({510, 1100});
+    s.h.frames(1);
+    EXPECT_EQ(s.trace, (std::vector<std::string>{"value 25", "selected", "begin", "value 75", "end"}));
+    EXPECT_FLOAT_EQ(s.slider->value(), 0.75f);
+}
+
 TEST(Slider, SetValueClampsAndNotifiesOnlyOnChange) {
     SliderScene s;
     struct Case {
