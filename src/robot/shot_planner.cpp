@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "match/game_manager_3d.h"
+#include "match/tournament.h"
 #include "platform/core/object.h"
 
 namespace irorov {
@@ -34,6 +35,14 @@ TurnState TurnState::ofMatch(Direction side) {
         if (t.scoreGame) {
             t.ownInTray = int(down ? gm->Player1Carrommen.size() : gm->Player2Carrommen.size());
             t.otherInTray = int(down ? gm->Player2Carrommen.size() : gm->Player1Carrommen.size());
+        } else if (TemporaryGameVars::isPlayTournament) {
+            const int me = Tournament::playerOf(side);
+            t.tournament = true;
+            t.ownIsWhite = ownColourName(side) == std::string("White");
+            t.ownInTray = int(gm->trayOf(side).size());
+            t.otherInTray = int(gm->trayOf(down ? Direction::Up : Direction::Down).size());
+            t.dues = Tournament::dues[me - 1];
+            t.premiumCounts = Tournament::points[me - 1] < Tournament::kQueenCountsBelow;
         } else {
             t.ownInTray = int(down ? gm->WhiteCarrommen.size() : gm->BlackCarrommen.size());
         }
@@ -79,11 +88,66 @@ float scoreInScoreGame(const ShotOutcome& o, const TurnState& t) {
     return s;
 }
 
+float scoreInTournament(const ShotOutcome& o, const TurnState& t) {
+    const char* ownName = t.ownIsWhite ? "White" : "Black";
+    int own = 0, opp = 0;
+    bool queen = false;
+    for (Object* p : o.pocketed) {
+        if (p->name == ownName)
+            ++own;
+        else if (p->name == "Queen")
+            queen = true;
+        else
+            ++opp;
+    }
+    // The opponent's last man loses the board, whatever else falls.
+    if (t.otherInTray + opp >= 9) return -100;
+    // The striker: the stroke's own men come back with a penalty man, or a due is owed; the
+    // opponent's men stay his.
+    if (o.strikerFell) return -20 - 6.0f * float(own) - 8.0f * float(opp) - (queen ? 4.0f : 0.0f);
+    // A man that pays a due comes back, but still earns the stroke.
+    const int paid = std::min(own, t.dues);
+    float s = 10.0f * float(own - paid) + 3.0f * float(paid) - 8.0f * float(opp);
+    const float premium = t.premiumCounts ? 6.0f : 0.0f;
+    bool covered = t.queenCovered, keep = own > 0;
+    if (t.coverOpen) {
+        covered = own > 0;
+        s += covered ? 30.0f + premium : -12.0f;
+    } else if (queen && !t.queenCovered) {
+        if (t.ownInTray + own == 0) {
+            s -= 2;  // back to the centre
+        } else if (own > 0) {
+            covered = true;
+            s += 30.0f + premium;
+        } else {
+            s += 14.0f;  // the cover is due with the next stroke
+            keep = true;
+        }
+    }
+    if (opp > 0) {
+        keep = false;
+        if (!covered && (queen || t.coverOpen)) s -= 10;  // the queen goes back
+    }
+    const int tray = t.ownInTray + own - paid;
+    if (tray >= 9) s += covered ? 100.0f : -25.0f;  // the board, or two men back
+    for (const ShotOutcome::Piece& p : o.pieces) {
+        if (p.pocketed) continue;
+        float near = nearAPocket(p.rest);
+        if (near <= 0) continue;
+        if (p.object->name == ownName)
+            s += 2 * near;
+        else if (p.object->name != "Queen")
+            s -= (keep ? 0.5f : 1.5f) * near;
+    }
+    return s;
+}
+
 }  // namespace
 
 float scoreOutcome(const ShotOutcome& o, const TurnState& t) {
     if (!o.shot) return -30;
     if (t.scoreGame) return scoreInScoreGame(o, t);
+    if (t.tournament) return scoreInTournament(o, t);
     const char* ownName = t.side == Direction::Down ? "White" : "Black";
     int own = 0, opp = 0;
     bool queen = false;

@@ -18,7 +18,13 @@ struct TurnState {
     bool queenOff = false;   // off the board, not yet put back
     bool queenCovered = false;
     bool scoreGame = false;  // every man scores for the shooter
-    int otherInTray = 0;     // score game: the men in the other player's tray
+    int otherInTray = 0;     // score game: the men in the other player's tray; tournament: his colour's
+    // Tournament: the shooter's colour is the breaker's; men he owes the centre; whether the
+    // queen's premium still counts for him.
+    bool tournament = false;
+    bool ownIsWhite = true;
+    int dues = 0;
+    bool premiumCounts = true;
     // The running match's; side from the shooter.
     static TurnState ofMatch(Direction side);
 };
@@ -26,7 +32,8 @@ struct TurnState {
 // The worth of one outcome to the shooter: own men in, the queen when it can be covered, a cover,
 // no foul, no opponent's man, own men left near pockets for the next shot. In the score game any
 // man is the shooter's, a white one worth a little more, and a man left near a pocket is worth it
-// to whoever shoots next.
+// to whoever shoots next. The tournament scores by its own rules: dues, the cover in the same or
+// the next stroke, the opponent's man ending the turn, the last man's foul and the board's end.
 float scoreOutcome(const ShotOutcome& outcome, const TurnState& turn);
 
 struct PlannedShot {

@@ -273,6 +273,75 @@ TEST(ShotScore, RanksOwnMenCoversAndFoulsAsAPlayerWould) {
     EXPECT_GT(scoreOutcome(lip, open), scoreOutcome(middle, open));
 }
 
+// The tournament's rules in Hard's ranking, for the second player of an even board (white).
+TEST(ShotScore, RanksTournamentStrokesByItsRules) {
+    Match m("tournament");
+    Object& white = m.piece("White");
+    Object& white2 = m.piece("White", 1);
+    Object& black = m.piece("Black");
+    Object& queen = m.piece("Queen");
+    auto outcome = [&](std::vector<Object*> in, bool foul) {
+        ShotOutcome o;
+        o.shot = true;
+        o.pocketed = in;
+        o.strikerFell = foul;
+        return o;
+    };
+    TurnState open;
+    open.side = Direction::Up;
+    open.tournament = true;
+    open.ownIsWhite = true;
+    TurnState trayed = open;
+    trayed.ownInTray = 2;
+    TurnState owing = open;
+    owing.dues = 1;
+    TurnState cover = trayed;
+    cover.coverOpen = cover.queenOff = true;
+    TurnState eight = trayed;
+    eight.ownInTray = 8;
+    TurnState eightCovered = eight;
+    eightCovered.queenCovered = eightCovered.queenOff = true;
+    TurnState theirEight = trayed;
+    theirEight.otherInTray = 8;
+    TurnState late = cover;
+    late.premiumCounts = false;
+    struct Row {
+        const char* better;
+        ShotOutcome a;
+        TurnState ta;
+        const char* worse;
+        ShotOutcome b;
+        TurnState tb;
+    } rows[] = {
+        {"an own man", outcome({&white}, false), open, "an own man paying a due", outcome({&white}, false),
+         owing},
+        {"an own man paying a due", outcome({&white}, false), owing, "nothing", outcome({}, false), owing},
+        {"an own man alone", outcome({&white}, false), trayed, "an own man and the opponent's",
+         outcome({&white, &black}, false), trayed},
+        {"the queen with an own man", outcome({&queen, &white}, false), trayed, "the queen alone",
+         outcome({&queen}, false), trayed},
+        {"the queen after an own man", outcome({&queen}, false), trayed, "the queen before one",
+         outcome({&queen}, false), open},
+        {"the cover with the premium", outcome({&white}, false), cover, "the cover without it",
+         outcome({&white}, false), late},
+        {"the eighth man waiting", outcome({}, false), eight, "the last man before the cover",
+         outcome({&white}, false), eight},
+        {"the last man after the cover", outcome({&white}, false), eightCovered, "two men",
+         outcome({&white, &white2}, false), trayed},
+        {"a foul", outcome({}, true), theirEight, "the opponent's last man", outcome({&black}, false),
+         theirEight},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.better) + " over " + r.worse);
+        EXPECT_GT(scoreOutcome(r.a, r.ta), scoreOutcome(r.b, r.tb));
+    }
+    // The match's own state: on board 1 player 1 breaks and plays white.
+    TurnState t = TurnState::ofMatch(Direction::Down);
+    EXPECT_TRUE(t.tournament);
+    EXPECT_TRUE(t.ownIsWhite);
+    EXPECT_FALSE(TurnState::ofMatch(Direction::Up).ownIsWhite);
+}
+
 // Easy turns each found shot by up to 10 degrees and pulls it at 0.8 to 1.6 of the 2 units: over
 // many draws its widest turns come near the bound and never pass it.
 TEST(RobotLevels, EasysAimSpreadReachesItsBoundAndStaysWithinIt) {
