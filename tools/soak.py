@@ -3,6 +3,7 @@
 invariants checked after every shot from the state the game writes per resolution.
 
     python3 tools/soak.py --matches 10000 --jobs 8 --binary build/release/src/irorov
+    python3 tools/soak.py --tournament --matches 100 --jobs 8 --binary build/release/src/irorov
 
 Exit status 0 when no invariant was broken; the figures (matches, unfinished ones, shots, fouls,
 game and wall time, winners, violations) are printed at the end.
@@ -32,6 +33,59 @@ RIM_SLOP = 0.02
 
 PAIRINGS = ["classic,classic", "easy,easy", "easy,classic", "classic,easy", "hard,easy", "easy,hard",
             "hard,classic", "classic,hard"]
+
+# Between two boards of a tournament: the summary, the fade and the new board's hand-over.
+BOARD_PAUSE = 8.0
+TARGET, BOARDS, PREMIUM, PREMIUM_BELOW = 25, 8, 3, 22
+
+
+def check_tournament(rec, prev, tray, bad):
+    """A tournament's match of boards: the break alternates, points only rise, and a board ends
+    only by the rules, booked as they say."""
+    s = rec["state"]
+    t = s["tournament"]
+    pt = prev["state"]["tournament"] if prev is not None else None
+    breaker = "Player1" if t["board"] % 2 == 1 else "Player2"
+    if t["white"] != breaker:
+        bad("board %d: %s plays white, %s broke" % (t["board"], t["white"], breaker))
+    if pt is None or pt["board"] != t["board"]:
+        if s["shooter"] != breaker:
+            bad("board %d broken by %s, not %s" % (t["board"], s["shooter"], breaker))
+        if t["board"] != (pt["board"] + 1 if pt else 1) or len(t["results"]) != t["board"] - 1:
+            bad("board %d after %d boards booked" % (t["board"], len(t["results"])))
+    before = pt["points"] if pt else [0, 0]
+    if t["points"][0] < before[0] or t["points"][1] < before[1]:
+        bad("points fell from %s to %s" % (before, t["points"]))
+    booked = len(pt["results"]) if pt else 0
+    if len(t["results"]) == booked:
+        if t["points"] != before:
+            bad("points moved from %s to %s with no board booked" % (before, t["points"]))
+    elif len(t["results"]) != booked + 1:
+        bad("%d boards booked in one stroke" % (len(t["results"]) - booked))
+    else:
+        r = t["results"][-1]
+        w, l = r["winner"], 3 - r["winner"]
+        colour = {"Player1": "White" if t["white"] == "Player1" else "Black"}
+        colour["Player2"] = "Black" if colour["Player1"] == "White" else "White"
+        mine, theirs = colour["Player%d" % w], colour["Player%d" % l]
+        if tray[mine] != MEN:
+            bad("board %d to Player%d with %d of his men pocketed" % (r["board"], w, tray[mine]))
+        if not s["isQueenCoved"] and s["shooter"] != "Player%d" % l:
+            bad("board %d to Player%d, the queen uncovered, by his own stroke" % (r["board"], w))
+        queen = t["coveredBy"] == w and before[w - 1] < PREMIUM_BELOW
+        if r["men"] != MEN - tray[theirs] or r["queen"] != queen or r["points"] != r["men"] + (PREMIUM if queen else 0):
+            bad("board %d booked %s, the board says %d men left and queen %s" % (
+                r["board"], r, MEN - tray[theirs], queen))
+        if t["points"][w - 1] - before[w - 1] != r["points"] or t["points"][l - 1] != before[l - 1]:
+            bad("board %d: points %s to %s for %d" % (r["board"], before, t["points"], r["points"]))
+    done = max(t["points"]) >= TARGET or (len(t["results"]) >= BOARDS and t["points"][0] != t["points"][1])
+    if s["winner"] is not None:
+        leader = "Player 1" if t["points"][0] > t["points"][1] else "Player 2"
+        if not done or s["winner"] != leader:
+            bad("match to %s at %s after %d boards" % (s["winner"], t["points"], len(t["results"])))
+    elif pt is not None and t["board"] != pt["board"] and max(pt["points"]) >= TARGET:
+        bad("board %d begun after %s" % (t["board"], pt["points"]))
+
 
 def check_line(rec, prev, problems, timing=True):
     """The invariants of one resolution, `prev` the resolution before it in the match."""
@@ -78,14 +132,18 @@ def check_line(rec, prev, problems, timing=True):
         points = 200 * tray["White"] + 100 * tray["Black"] + (500 if s["isQueenCoved"] else 0)
         if s["player1Score"] + s["player2Score"] != points:
             bad("points %d + %d do not follow from the trays (%d)" % (s["player1Score"], s["player2Score"], points))
+    if s["mode"] == "tournament":
+        check_tournament(rec, prev, tray, bad)
     if rec["resolution"] != rec["turns"]:
         bad("%d resolutions for %d turns" % (rec["resolution"], rec["turns"]))
     if timing and prev is not None:
         gap = rec["time"] - prev["time"]
         limit = rec["turnTime"] + REST_ALLOWANCE + RESOLUTION_PAUSE
+        if s["mode"] == "tournament" and s["tournament"]["board"] != prev["state"]["tournament"]["board"]:
+            limit += BOARD_PAUSE
         if gap > limit:
             bad("turn took %.2f s, more than %.2f" % (gap, limit))
-    if winner is not None and s["mode"] != "score":
+    if winner is not None and s["mode"] not in ("score", "tournament"):
         if winner == "Player 1" and not (tray["White"] == MEN and s["isQueenCoved"]):
             bad("Player 1 wins with %d white men in the tray" % tray["White"])
         if winner == "Player 2" and not (tray["Black"] == MEN and s["isQueenCoved"]):
@@ -97,7 +155,7 @@ def check_line(rec, prev, problems, timing=True):
 STOP = threading.Event()  # set by SIGTERM or Ctrl-C: matches not begun are skipped, figures still printed
 
 
-def run_match(binary, seed, limit):
+def run_match(binary, seed, limit, tournament=False):
     if STOP.is_set():
         return None
     with tempfile.TemporaryDirectory(prefix="irorov_soak_") as d:
@@ -109,7 +167,8 @@ def run_match(binary, seed, limit):
         # choices make every match its own.
         levels = PAIRINGS[seed % len(PAIRINGS)]
         cmd = [binary, "--headless", "--mute", "--robots", "both", "--robot-level", levels, "--seed", str(seed),
-               "--seconds", str(limit), "--log", "-", "--shot-states", states]
+               "--seconds", str(limit), "--log", "-", "--shot-states", states] + (
+                   ["--mode", "tournament"] if tournament else [])
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
         summary = None
         for line in proc.stdout:
@@ -139,7 +198,16 @@ def run_match(binary, seed, limit):
             # match N winner W shots S fouls F seconds T
             result.update(winner=summary[3], shots=int(summary[5]), fouls=int(summary[7]),
                           seconds=float(summary[9]))
-            if last is None or last["state"]["winner"] is None:
+            if tournament and last is not None:
+                # The match's end follows 3 s after its last board's resolution.
+                t = last["state"]["tournament"]
+                leader = "Player1" if t["points"][0] > t["points"][1] else "Player2"
+                done = max(t["points"]) >= TARGET or (len(t["results"]) >= BOARDS and t["points"][0] != t["points"][1])
+                if not done or result["winner"] != leader:
+                    problems.append("the match to %s at %s after %d boards" % (result["winner"], t["points"],
+                                                                               len(t["results"])))
+                result.update(boards=len(t["results"]), points=t["points"])
+            elif last is None or last["state"]["winner"] is None:
                 problems.append("a winner in the summary but none after the last resolution")
             elif last["shots"] != result["shots"]:
                 problems.append("summary counts %d shots, the resolutions %d" % (result["shots"], last["shots"]))
@@ -152,14 +220,18 @@ def main():
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--binary", default="build/release/src/irorov")
-    ap.add_argument("--game-seconds", type=float, default=2400, help="a match still on after this is unfinished")
+    ap.add_argument("--game-seconds", type=float, default=None,
+                    help="a match still on after this is unfinished (default 2400, a tournament 12000)")
+    ap.add_argument("--tournament", action="store_true", help="tournament matches of boards and points")
     a = ap.parse_args()
+    if a.game_seconds is None:
+        a.game_seconds = 12000 if a.tournament else 2400
     started = time.time()
     results = []
     signal.signal(signal.SIGTERM, lambda *_: STOP.set())
     signal.signal(signal.SIGINT, lambda *_: STOP.set())
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        futures = [pool.submit(run_match, a.binary, s, a.game_seconds)
+        futures = [pool.submit(run_match, a.binary, s, a.game_seconds, a.tournament)
                    for s in range(a.first_seed, a.first_seed + a.matches)]
         for fut in concurrent.futures.as_completed(futures):
             r = fut.result()
@@ -189,6 +261,11 @@ def main():
             secs / len(done)))
         print("winners: Player1 %d  Player2 %d" % (sum(r["winner"] == "Player1" for r in done),
                                                  sum(r["winner"] == "Player2" for r in done)))
+        if a.tournament:
+            boards = sum(r["boards"] for r in done)
+            print("boards %d (%.1f a match, most %d)  points a match: winner %.1f, loser %.1f" % (
+                boards, boards / len(done), max(r["boards"] for r in done),
+                sum(max(r["points"]) for r in done) / len(done), sum(min(r["points"]) for r in done) / len(done)))
     for levels in PAIRINGS:
         mine = [r for r in results if r["levels"] == levels]
         if mine:

@@ -88,14 +88,32 @@ std::string pieceState(Object& o) {
     if ((rb && (rb->falling() || rb->inHole())) || (k && k->hasPendingCall("callDisable"))) return "falling";
     return "board";
 }
+// The match of boards: the board being played, who plays white on it, the points, this
+// board's dues and cover, and every board booked so far.
+std::string tournamentJson() {
+    auto pair = [](const int v[2]) { return "[" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + "]"; };
+    std::string j = "  \"tournament\": {\"board\": " + std::to_string(Tournament::board) +
+                    ", \"white\": " + str(Tournament::breaker() == Direction::Down ? "Player1" : "Player2") +
+                    ", \"points\": " + pair(Tournament::points) + ", \"dues\": " + pair(Tournament::dues) +
+                    ", \"coveredBy\": " + std::to_string(Tournament::coveredBy) + ", \"results\": [";
+    for (size_t i = 0; i < Tournament::results.size(); ++i) {
+        const BoardResult& r = Tournament::results[i];
+        j += std::string(i ? ", " : "") + "{\"board\": " + std::to_string(r.board) +
+             ", \"winner\": " + std::to_string(r.winner) + ", \"men\": " + std::to_string(r.men) +
+             ", \"queen\": " + (r.queen ? "true" : "false") + ", \"points\": " + std::to_string(r.points) +
+             "}";
+    }
+    return j + "]},\n";
+}
 }  // namespace
 
 std::string matchStateJson(Engine& engine) {
     GameManager3D* gm = GameManager3D::instance;
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
-    std::string mode = TemporaryGameVars::isPlayWithScore   ? "score"
-                       : TemporaryGameVars::isPlayWithRobot ? "robot"
-                                                            : "count";
+    std::string mode = TemporaryGameVars::isPlayWithScore    ? "score"
+                       : TemporaryGameVars::isPlayTournament ? "tournament"
+                       : TemporaryGameVars::isPlayWithRobot  ? "robot"
+                                                             : "count";
     std::string j = "{\n";
     j += "  \"mode\": " + str(mode) + ",\n";
     j += "  \"shooter\": " + str(sc && sc->strikeDirection == Direction::Up ? "Player2" : "Player1") + ",\n";
@@ -113,6 +131,7 @@ std::string matchStateJson(Engine& engine) {
     j += "  \"player1Score\": " + std::to_string(gm ? gm->player1Score : 0) + ",\n";
     j += "  \"player2Score\": " + std::to_string(gm ? gm->player2Score : 0) + ",\n";
     j += "  \"winner\": " + (gm && gm->winnerShown ? str(*gm->winnerShown) : std::string("null")) + ",\n";
+    if (TemporaryGameVars::isPlayTournament) j += tournamentJson();
     Vec3 s = sc ? sc->object().position() : Vec3{};
     j += "  \"striker\": {\"x\": " + num(s.x) + ", \"z\": " + num(s.z) + "},\n";
     j += "  \"pockets\": [";

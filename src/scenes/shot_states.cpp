@@ -4,6 +4,7 @@
 
 #include "match/game_manager_3d.h"
 #include "match/match_tally.h"
+#include "match/tournament.h"
 #include "platform/core/output_file.h"
 #include "robot/robot_matches.h"
 #include "scenes/board_feel.h"
@@ -17,6 +18,7 @@ struct ShotStates {
     std::string file;
     GameManager3D* match = nullptr;
     int matchNumber = 0;
+    int robotMatch = 0;
     int resolutions = 0;
 };
 ShotStates& states() {
@@ -27,8 +29,15 @@ ShotStates& states() {
 void writeLine(Engine& engine) {
     ShotStates& s = states();
     if (!s.out) return;
-    if (GameManager3D::instance != s.match) {
-        s.match = GameManager3D::instance;
+    // Robot matches are numbered as they begin (a new match manager may take the address of the
+    // last one); a tournament's later boards go on with its match.
+    const int robotMatch = RobotMatches::instance ? RobotMatches::instance->matchNumber : 0;
+    const bool laterBoard = TemporaryGameVars::isPlayTournament && Tournament::board > 1;
+    const bool newMatch =
+        robotMatch ? robotMatch != s.robotMatch : GameManager3D::instance != s.match && !laterBoard;
+    s.match = GameManager3D::instance;
+    s.robotMatch = robotMatch;
+    if (newMatch) {
         s.resolutions = 0;
         ++s.matchNumber;
     }
