@@ -29,6 +29,8 @@ suite asan
 suite tsan
 # The second compiler: clang 14 builds the tree (no benchmarks) and passes the suite.
 suite clang
+# The pieces' contrast against the board on rendered frames, in both looks (at least 3:1).
+python3 tools/contrast.py --check --binary build/debug/src/irorov >/dev/null
 # A short soak: robot against robot, the match's invariants checked after every shot.
 python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.

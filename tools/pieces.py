@@ -112,8 +112,27 @@ def disc(cv, rf, color):
     cv.fill(sd_circle(C, C, rf * R), color)
 
 
+# Every piece's outer edge is darkened, so that a light piece stands out from the light board as
+# well as a dark one does (at least 3:1 in contrast).
+EDGE_FROM, EDGE_TO, EDGE_DARK = 0.78, 0.87, 0.80
+
+
+def dark_edge(cv):
+    for py in range(cv.h):
+        for px in range(cv.w):
+            rn = math.hypot(px + 0.5 - C, py + 0.5 - C) / R
+            if rn < EDGE_FROM:
+                continue
+            k = 1.0 - EDGE_DARK * smoothstep(EDGE_FROM, EDGE_TO, rn)
+            i = py * cv.w + px
+            cv.r[i] *= k
+            cv.g[i] *= k
+            cv.b[i] *= k
+
+
 def finish(cv, **kw):
     cv.shade(lighting(**kw))
+    dark_edge(cv)
     return cv
 
 
@@ -251,10 +270,21 @@ def man_dark():
     return man_wood("3a281c", "140c08", seed=22, gloss=0.05, groove_depth=0.5)
 
 
+def queen_with(body_in, body_out, band):
+    """The queen: a bright band inside its dark edge tells it from the dark men beside it."""
+    cv = base_disc(radial(body_in, body_out))
+    ring(cv, 0.66, 0.16 * R, hexcol(band))
+    star(cv, 0.17, 0.08, 5, hexcol(band))
+    return finish(cv, grooves=MAN_GROOVES[:2], gloss=0.12, groove_depth=0.32)
+
+
 def queen():
-    cv = base_disc(radial("d42a3c", "8f0c1e"))
-    star(cv, 0.17, 0.08, 5, hexcol("f0c35a"))
-    return finish(cv, grooves=MAN_GROOVES, gloss=0.12, groove_depth=0.32)
+    return queen_with("d42a3c", "8f0c1e", "f0c35a")
+
+
+def queen_colour_blind():
+    """Blue, between the white and the black men in lightness: apart from both for every eye."""
+    return queen_with("2f86e0", "1a5cab", "f4f1e8")
 
 
 TEXTURES = {
@@ -267,5 +297,5 @@ TEXTURES = {
     "p_6": lambda: man_painted("8e50c4", "5b2a8a", 26),
     "p_7": lambda: man_painted("d5d9dd", "9aa0a6", 27, gloss=0.1, metal=0.7),
     "p_8": lambda: man_painted("e6bf52", "b4871f", 28, gloss=0.1, metal=0.8),
-    "queen": queen,
+    "queen": queen, "queen_cb": queen_colour_blind,
 }

@@ -31,6 +31,7 @@ std::string usage() {
            "  --screenshot T FILE    a PNG of the frame at game time T\n"
            "  --seed N               seed of the game's randomness\n"
            "  --mute                 no sound\n"
+           "  --look standard|colour-blind  the pieces' and traced line's colours (as in the settings)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --ads fill|fail|slow|off  how the offline ad networks answer (default fill); google=...\n"
            "                         or fb=... for one network (may repeat); first=google|fb|none: the\n"
@@ -130,6 +131,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 *v != "tournament-robot")
                 return error = "--mode: expected count, score or robot, got " + *v, std::nullopt;
             o.mode = *v;
+        } else if (a == "--look") {
+            auto v = value("standard or colour-blind");
+            if (!v) return std::nullopt;
+            if (*v != "standard" && *v != "colour-blind")
+                return error = "--look: expected standard or colour-blind, got " + *v, std::nullopt;
+            o.colourBlind = *v == "colour-blind";
         } else if (a == "--robots") {
             auto v = value("both");
             if (!v) return std::nullopt;

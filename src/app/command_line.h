@@ -30,6 +30,7 @@ struct Options {
     std::string screenshotFile;
     uint64_t seed = 1;
     bool mute = false;
+    bool colourBlind = false;  // --look colour-blind
     bool fullscreen = false;
     AdServerSettings ads;
 };

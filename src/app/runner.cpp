@@ -20,6 +20,7 @@
 #include "platform/render/font.h"
 #include "platform/render/render_system.h"
 #include "scenes/game.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 namespace {
@@ -101,6 +102,7 @@ int runProgram(const std::vector<std::string>& args) {
     gs.shotStatesFile = o.shotStatesFile;
     gs.robotsBoth = o.robotsBoth;
     if (!setupGame(*engine, gs, error)) return refuse(2, error);
+    TemporaryGameVars::isColourBlindLook = o.colourBlind;
     if (o.robotLevels) {
         RobotLevels::player1 = o.robotLevels->first;
         RobotLevels::player2 = o.robotLevels->second;

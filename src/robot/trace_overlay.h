@@ -2,11 +2,14 @@
 // A debug view of a traced shot over the board: the striker's leg in red, piece to piece in
 // white, the last leg in green into a pocket and in cyan into the rim. The T key turns it on and
 // off (off at launch); it shows the robot's chosen shot and a person's aim while the striker is
-// placed. The game never depends on it.
+// placed; the colour-blind look draws the legs in other colours. The game never depends on it.
 #include "platform/core/behaviour.h"
 #include "robot/shot_trace.h"
 
 namespace irorov {
+
+// The colour a leg is drawn in, in the standard or the colour-blind look.
+Color traceColour(ShotTrace::Leg leg, bool colourBlind);
 
 class TraceOverlay : public Behaviour {
   public:

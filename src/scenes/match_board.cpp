@@ -13,6 +13,7 @@
 #include "scenes/board_feel.h"
 #include "scenes/match_builders.h"
 #include "scenes/match_layout.h"
+#include "settings/game_settings.h"
 
 namespace irorov::match_scene {
 
@@ -137,7 +138,8 @@ void buildPieces(Engine& e, GameManager3D& gm, const Camera& cam) {
         piece(e, white ? kWhiteName : kBlackName, kCarromManTag, at[i],
               white ? "Texture/p_2" : "Texture/p_1");
     }
-    piece(e, kQueenName, kQueenTag, onBoard(0, 0), "Texture/queen");
+    piece(e, kQueenName, kQueenTag, onBoard(0, 0),
+          TemporaryGameVars::isColourBlindLook ? "Texture/queen_cb" : "Texture/queen");
 
     Object& whiteTray = e.create(kWhiteTrayName);
     Vec3 wt = cam.referenceToWorld(ml::kTray1);

@@ -1,5 +1,6 @@
 // "setting_screen": sound on or off, share, rate, and the way to the customisation screen.
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -10,6 +11,7 @@
 #include "scenes/scenes.h"
 #include "screens/setting.h"
 #include "screens/store_link.h"
+#include "settings/game_settings.h"
 
 namespace irorov {
 
@@ -17,7 +19,7 @@ namespace {
 
 // The robot's level (player 2 in the robot mode): the chosen one lit, the others dimmed.
 void robotLevelRow(Engine& e, Object& root) {
-    kit::text(e, root, "RobotLabel", {360, 945}, {640, 44}, "Robot level", 28, menu::kInk);
+    kit::text(e, root, "RobotLabel", {360, 842}, {640, 44}, "Robot level", 28, menu::kInk);
     auto picks = std::make_shared<std::vector<std::pair<RobotLevel, Image*>>>();
     auto show = [picks] {
         for (auto& [level, image] : *picks)
@@ -28,7 +30,7 @@ void robotLevelRow(Engine& e, Object& root) {
         {RobotLevel::Easy, 190}, {RobotLevel::Classic, 360}, {RobotLevel::Hard, 530}};
     for (auto [level, x] : row) {
         std::string label = RobotLevels::name(level);
-        Button& b = menu::wideButton(e, root, "Robot" + label, {x, 1010}, label, "",
+        Button& b = menu::wideButton(e, root, "Robot" + label, {x, 900}, label, "",
                                      // A copy: clang 14 cannot capture a structured binding.
                                      [chosen = level, show] {
                                          if (AudioManager::instance)
@@ -38,6 +40,33 @@ void robotLevelRow(Engine& e, Object& root) {
                                      },
                                      {160, 72});
         picks->push_back({level, b.object().get<Image>()});
+    }
+    show();
+}
+
+// The pieces' look: the standard colours, or the colour-blind-safe queen and traced line.
+void lookRow(Engine& e, Object& root) {
+    kit::text(e, root, "LookLabel", {360, 970}, {640, 44}, "Colours", 28, menu::kInk);
+    auto picks = std::make_shared<std::vector<std::pair<bool, Image*>>>();
+    auto show = [picks] {
+        for (auto& [colourBlind, image] : *picks)
+            if (image)
+                image->color = colourBlind == TemporaryGameVars::isColourBlindLook
+                                   ? Color::white()
+                                   : Color{0.55f, 0.55f, 0.55f, 1};
+    };
+    const std::tuple<bool, const char*, const char*, float> row[] = {
+        {false, "LookStandard", "Standard", 235}, {true, "LookColourBlind", "Colour-blind", 485}};
+    for (auto [colourBlind, name, label, x] : row) {
+        Button& b = menu::wideButton(e, root, name, {x, 1028}, label, "",
+                                     [chosen = colourBlind, show] {
+                                         if (AudioManager::instance)
+                                             AudioManager::instance->PlayButtonClick();
+                                         TemporaryGameVars::isColourBlindLook = chosen;
+                                         show();
+                                     },
+                                     {230, 72});
+        picks->push_back({colourBlind, b.object().get<Image>()});
     }
     show();
 }
@@ -52,18 +81,19 @@ void buildSettingScreen(Engine& e) {
     s.body = storeLinkPrefix();
     menu::titleBar(e, root, "Settings", [&s] { s.btnBack(); });
 
-    kit::image(e, root, "Logo", {360, 290}, {220, 220}, "Texture/ui/logo").raycastTarget = false;
+    kit::image(e, root, "Logo", {360, 250}, {170, 170}, "Texture/ui/logo").raycastTarget = false;
     menu::roundButton(
-        e, root, "SoundButton", {250, 520}, 150, "Texture/ui/icon_sound_on", "Sound",
+        e, root, "SoundButton", {250, 450}, 150, "Texture/ui/icon_sound_on", "Sound",
         [&s] { s.soundOnOff(); }, &s.imgSoundEffect);
-    menu::roundButton(e, root, "CustomiseButton", {470, 520}, 150, "Texture/ui/icon_customise", "Customise",
+    menu::roundButton(e, root, "CustomiseButton", {470, 450}, 150, "Texture/ui/icon_customise", "Customise",
                       [&s] { s.ViewModificationScreen(); });
-    menu::roundButton(e, root, "ShareButton", {250, 780}, 150, "Texture/ui/icon_share", "Share",
+    menu::roundButton(e, root, "ShareButton", {250, 660}, 150, "Texture/ui/icon_share", "Share",
                       [&s] { s.ViewShare(); });
-    menu::roundButton(e, root, "RateButton", {470, 780}, 150, "Texture/ui/icon_rate", "Rate us",
+    menu::roundButton(e, root, "RateButton", {470, 660}, 150, "Texture/ui/icon_rate", "Rate us",
                       [&s] { s.ViewRatewUs(); });
     robotLevelRow(e, root);
-    kit::text(e, root, "Hint", {360, 1112}, {640, 80},
+    lookRow(e, root);
+    kit::text(e, root, "Hint", {360, 1118}, {640, 70},
               "Customise: pick each player's striker and carrom men.", 24, menu::kSoftInk)
         .wrap = true;
 }

@@ -22,6 +22,7 @@ void TemporaryGameVars::resetForTests() {
     initialised_ = false;
     isPlayWithRobot = isPlayWithScore = isPlayTournament = false;
     isSoundPlay = true;
+    isColourBlindLook = false;
     appIsQuit = isPause = IsCloseDilogOpen = false;
     initialise();
 }

@@ -23,6 +23,9 @@ class TemporaryGameVars {
     // the robot; never together with the score game.
     static inline bool isPlayTournament = false;
     static inline bool isSoundPlay = true;
+    // The colour-blind-safe look: the queen and the traced line in colours that every kind of
+    // colour vision tells apart.
+    static inline bool isColourBlindLook = false;
     static inline const Texture* defaultStriker = nullptr;
     static inline const Texture* defaultPlayer1Punk = nullptr;
     static inline const Texture* defaultPlayer2Punk = nullptr;

@@ -78,6 +78,7 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--seconds", "3s"}, "--seconds: not a number of seconds: '3s'"},
         {{"--screenshot", "1,5", "a.png"}, "--screenshot: not a time in seconds: '1,5'"},
         {{"--mode", "solo"}, "--mode: expected count, score or robot, got solo"},
+        {{"--look", "pink"}, "--look: expected standard or colour-blind, got pink"},
         {{"--screenshot", "1"}, "--screenshot needs a file name after the time"},
         {{"--seed", "-3"}, "--seed: not a whole number: '-3'"},
         {{"--seed", " -1"}, "--seed: not a whole number: ' -1'"},

@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "robot/trace_overlay.h"
 #include "scenes/game.h"
 #include "screens/close_dilog_manager.h"
 #include "screens/fader_reference_setup.h"
@@ -358,6 +359,24 @@ TEST(Customisation, StrikersMayBeSharedAndASheetPictureIsCopiedOut) {
     s.h().frames(1);
     for (const auto& info : Modification::Instance->GridItemStrikerList) EXPECT_FALSE(info.player2Select);
     EXPECT_TRUE(Modification::Instance->GridItemStrikerList[0].player1Select);
+}
+
+// The colours row: the chosen look lit, and the next match's queen and traced line in it.
+TEST(Settings, TheColoursRowDressesTheNextMatch) {
+    for (bool colourBlind : {true, false}) {
+        SCOPED_TRACE(colourBlind ? "colour-blind" : "standard");
+        Screens s("setting_screen");
+        s.click(colourBlind ? "LookColourBlind" : "LookStandard");
+        EXPECT_EQ(TemporaryGameVars::isColourBlindLook, colourBlind);
+        EXPECT_EQ(s.engine().find("LookColourBlind")->get<Image>()->color.r, colourBlind ? 1.0f : 0.55f);
+        s.engine().loadSceneNow("Play_screen");
+        s.h().frames(2);
+        Object* queen = s.engine().findByTag("Queen");
+        ASSERT_NE(queen, nullptr);
+        EXPECT_EQ(queen->get<Renderer>()->material.mainTexture->name(), colourBlind ? "queen_cb" : "queen");
+        Color pocket = traceColour(ShotTrace::Leg::Pocket, TemporaryGameVars::isColourBlindLook);
+        EXPECT_EQ(pocket.g > 0.9f, !colourBlind);  // green into a pocket only in the standard look
+    }
 }
 
 TEST(Customisation, TheChoicesDressTheNextMatch) {
