@@ -79,13 +79,20 @@ int runProgram(const std::vector<std::string>& args) {
         return code;
     };
     // A window or a picture with no words in it is no game: say so rather than play on.
-    if ((!o.headless || !o.screenshotFile.empty()) && findFont().empty()) {
+    if (!o.headless || !o.screenshotFile.empty()) {
+        const FontChoice& font = findFont();
         std::string looked;
         for (const std::string& p : fixedFontPaths()) looked += "\n  " + p;
-        return refuse(kExitNoFont,
-                      "no font found, so the game cannot show its words: install DejaVu Sans (Debian: "
-                      "fonts-dejavu-core).\nLooked through fontconfig and at:" +
-                          looked);
+        if (font.file.empty())
+            return refuse(kExitNoFont,
+                          "no font found, so the game cannot show its words: install DejaVu Sans (Debian: "
+                          "fonts-dejavu-core).\nLooked through fontconfig and at:" +
+                              looked);
+        // Another face fits the layout less well: worth one line.
+        if (font.family != kHouseFace)
+            std::fprintf(stderr,
+                         "irorov: DejaVu Sans not found, the words are in %s (Debian: fonts-dejavu-core)\n",
+                         font.family.c_str());
     }
     Random::seed(o.seed);
     Assets::setRoot(findAssets());

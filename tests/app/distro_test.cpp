@@ -109,41 +109,45 @@ TEST(StoreMetadata, ValidWithTheProjectsVersion) {
 }
 
 // A window (or a picture) with no font to write in is refused with a message and exit code 3;
-// a headless run draws no words and plays on. IROROV_FONT_DIR stands in for the system's fonts.
+// a headless run draws no words and plays on; another face than DejaVu Sans is one line.
+// IROROV_FONT_DIR stands in for the system's fonts.
 TEST(Fonts, NoFontIsAClearMessage) {
-    const std::string& system = findFont();
-    if (system.empty()) GTEST_SKIP() << "no font on this machine";
-    std::string empty = tmp("no_fonts"), some = tmp("some_fonts");
-    fs::remove_all(empty);
-    fs::remove_all(some);
-    fs::create_directories(empty);
-    fs::create_directories(some + "/deep/down");
-    fs::copy_file(system, some + "/deep/down/" + fs::path(system).filename().string());
+    const FontChoice& system = findFont();
+    if (system.family != kHouseFace) GTEST_SKIP() << "DejaVu Sans is not on this machine";
+    fs::path mono = fs::path(system.file).parent_path() / "DejaVuSansMono.ttf";
+    std::string empty = tmp("no_fonts"), house = tmp("house_font"), other = tmp("other_font");
+    for (const std::string& d : {empty, house, other}) {
+        fs::remove_all(d);
+        fs::create_directories(d + "/deep/down");
+    }
+    fs::copy_file(system.file, house + "/deep/down/" + fs::path(system.file).filename().string());
+    if (fs::exists(mono)) fs::copy_file(mono, other + "/deep/down/DejaVuSansMono.ttf");
     struct Case {
         std::string fonts, args;
-        int code;
+        int code = 0;
+        std::string message = "";  // empty: a quiet terminal
     } cases[] = {
-        {empty, "--seconds 1", 3},
-        {empty, "--headless --seconds 1 --screenshot 0.5 " + tmp("shot.png"), 3},
-        {empty, "--headless --seconds 1", 0},
-        {some, "--seconds 1", 0},  // found through fontconfig, off the fixed paths
+        {empty, "--seconds 1", 3, "irorov: no font found, so the game cannot show its words"},
+        {empty, "--headless --seconds 1 --screenshot 0.5 " + tmp("shot.png"), 3,
+         "\n  " + empty + "/truetype/dejavu/DejaVuSans.ttf\n"},
+        {empty, "--headless --seconds 1"},
+        {house, "--seconds 1"},  // found through fontconfig, off the fixed paths
+        {other, "--seconds 1", 0, "irorov: DejaVu Sans not found, the words are in DejaVu Sans Mono"},
     };
     for (const Case& c : cases) {
+        if (c.fonts == other && !fs::exists(mono)) continue;
         std::string out;
         int code = shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy IROROV_FONT_DIR=" + c.fonts + " " +
                              IROROV_BINARY + " " + c.args,
                          out);
         EXPECT_EQ(code, c.code) << c.fonts << " " << c.args << "\n" << out;
-        if (c.code == 3) {
-            EXPECT_NE(out.find("irorov: no font found, so the game cannot show its words"), std::string::npos)
-                << out;
-            EXPECT_NE(out.find(empty + "/truetype/dejavu/DejaVuSans.ttf"), std::string::npos) << out;
+        if (c.message.empty()) {
+            EXPECT_EQ(out, "") << c.fonts << " " << c.args;
         } else {
-            EXPECT_EQ(out, "");
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
         }
     }
-    fs::remove_all(empty);
-    fs::remove_all(some);
+    for (const std::string& d : {empty, house, other}) fs::remove_all(d);
 }
 
 // A packager's configuration: -DIROROV_APP_ID renames the launcher and the metainfo with the

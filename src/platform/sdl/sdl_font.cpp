@@ -33,8 +33,9 @@ std::string xmlText(const std::string& s) {
     return out;
 }
 
-// Fontconfig's best scalable match for DejaVu Sans; its cache may name a file that is gone.
-std::string askFontconfig(const std::string& root) {
+// Fontconfig's scalable faces, nearest to DejaVu Sans first: the first whose file is there (its
+// cache may name files that are gone).
+FontChoice askFontconfig(const std::string& root) {
     FcConfig* config = nullptr;
     if (root.empty()) {
         config = FcInitLoadConfigAndFonts();
@@ -49,20 +50,25 @@ std::string askFontconfig(const std::string& root) {
         }
     }
     if (!config) return {};
-    std::string found;
-    FcPattern* pattern =
-        FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book:scalable=true"));
+    FontChoice found;
+    const std::string wanted = std::string(kHouseFace) + ":style=Book:scalable=true";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted.c_str()));
     if (pattern && FcConfigSubstitute(config, pattern, FcMatchPattern)) {
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            FcChar8* file = nullptr;
-            FcBool scalable = FcFalse;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
-                isFile(reinterpret_cast<const char*>(file)))
-                found = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
+        if (FcFontSet* faces = FcFontSort(config, pattern, FcTrue, nullptr, &result)) {
+            for (int i = 0; i < faces->nfont && found.file.empty(); ++i) {
+                FcChar8 *file = nullptr, *family = nullptr;
+                FcBool scalable = FcFalse;
+                if (FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+                    FcPatternGetBool(faces->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch &&
+                    scalable && isFile(reinterpret_cast<const char*>(file))) {
+                    found.file = reinterpret_cast<const char*>(file);
+                    if (FcPatternGetString(faces->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                        found.family = reinterpret_cast<const char*>(family);
+                }
+            }
+            FcFontSetDestroy(faces);
         }
     }
     if (pattern) FcPatternDestroy(pattern);
@@ -79,15 +85,12 @@ std::vector<std::string> fixedFontPaths() {
             root + "/dejavu/DejaVuSans.ttf"};
 }
 
-const std::string& findFont() {
-    static const std::string found = [] {
-        std::string f = askFontconfig(fontRoot());
-        if (f.empty())
+const FontChoice& findFont() {
+    static const FontChoice found = [] {
+        FontChoice f = askFontconfig(fontRoot());
+        if (f.file.empty())
             for (const std::string& p : fixedFontPaths())
-                if (isFile(p)) {
-                    f = p;
-                    break;
-                }
+                if (isFile(p)) return FontChoice{p, kHouseFace};
         return f;
     }();
     return found;

@@ -62,7 +62,7 @@ void SdlPainter::triangles(const Texture* texture, const std::vector<Vertex>& v)
 TTF_Font* SdlPainter::font(int px) {
     auto it = fonts_.find(px);
     if (it != fonts_.end()) return it->second;
-    const std::string& path = findFont();
+    const std::string& path = findFont().file;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
     if (!f) logOnce("font", "no font found: text is not drawn");
     fonts_[px] = f;
