@@ -64,7 +64,7 @@ void GameManager3D::onCreate() {
     Global::clear();
     // Every match counts its own turns; a tournament's boards count for their match.
     if (TemporaryGameVars::isPlayTournament) Tournament::startBoard();
-    if (!TemporaryGameVars::isPlayTournament || Tournament::board == 1) MatchTally::reset();
+    if (!TemporaryGameVars::isPlayTournament || Tournament::board == 1) MatchTally::begin();
     if (HintPlayer1) HintPlayer1->setActive(true);
     callAfter("DisableBanner", 2);
 }

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "match/game_manager_3d.h"
 #include "match/match_tally.h"
-#include "match/tournament.h"
 #include "platform/core/output_file.h"
 #include "robot/robot_matches.h"
 #include "scenes/board_feel.h"
@@ -16,9 +14,8 @@ namespace {
 struct ShotStates {
     std::FILE* out = nullptr;
     std::string file;
-    GameManager3D* match = nullptr;
+    int match = 0;  // MatchTally's: a new manager may take the address of the last one
     int matchNumber = 0;
-    int robotMatch = 0;
     int resolutions = 0;
 };
 ShotStates& states() {
@@ -29,15 +26,10 @@ ShotStates& states() {
 void writeLine(Engine& engine) {
     ShotStates& s = states();
     if (!s.out) return;
-    // Robot matches are numbered as they begin (a new match manager may take the address of the
-    // last one); a tournament's later boards go on with its match.
-    const int robotMatch = RobotMatches::instance ? RobotMatches::instance->matchNumber : 0;
-    const bool laterBoard = TemporaryGameVars::isPlayTournament && Tournament::board > 1;
-    const bool newMatch =
-        robotMatch ? robotMatch != s.robotMatch : GameManager3D::instance != s.match && !laterBoard;
-    s.match = GameManager3D::instance;
-    s.robotMatch = robotMatch;
-    if (newMatch) {
+    // A match's number begins with it (a new match manager may take the address of the last one);
+    // a tournament's later boards go on with its match.
+    if (MatchTally::match != s.match) {
+        s.match = MatchTally::match;
         s.resolutions = 0;
         ++s.matchNumber;
     }

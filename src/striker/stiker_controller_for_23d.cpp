@@ -237,12 +237,17 @@ void StikerControllerFor23D::DirectionUp() {
     if (TemporaryGameVars::isPlayWithRobot) startUpRobot();
 }
 
+// No robot turn follows a win: the winner shows, and the match goes back to the home screen.
+static bool matchWon() {
+    return GameManager3D::instance && GameManager3D::instance->winnerShown;
+}
+
 void StikerControllerFor23D::startUpRobot() {
-    if (RobotManager::Instance) RobotManager::Instance->setTurnOfRobot(true, Direction::Up);
+    if (RobotManager::Instance && !matchWon()) RobotManager::Instance->setTurnOfRobot(true, Direction::Up);
 }
 
 void StikerControllerFor23D::startDownRobot() {
-    if (RobotManager::Instance) RobotManager::Instance->setTurnOfRobot(true, Direction::Down);
+    if (RobotManager::Instance && !matchWon()) RobotManager::Instance->setTurnOfRobot(true, Direction::Down);
 }
 
 void StikerControllerFor23D::setRobotSlider(Direction dir) {
