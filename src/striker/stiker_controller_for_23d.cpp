@@ -10,6 +10,7 @@
 #include "match/tournament.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
@@ -40,7 +41,13 @@ RawImage* StikerControllerFor23D::handleImage(Slider* s) const {
     return s && s->handle ? s->handle->findInSubtree<RawImage>() : nullptr;
 }
 
+// The arrows play the match (they place and aim) while it is on; Tab still reaches its buttons.
+void StikerControllerFor23D::onDestroy() {
+    if (Input* in = engine().system<Input>()) in->arrowsPlay = false;
+}
+
 void StikerControllerFor23D::start() {
+    if (Input* in = engine().system<Input>()) in->arrowsPlay = true;
     if (RawImage* h = handleImage(DownS)) h->texture = TemporaryGameVars::Player1Striker;
     if (RawImage* h = handleImage(UpS)) h->texture = TemporaryGameVars::Player2Striker;
 

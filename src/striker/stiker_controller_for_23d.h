@@ -12,6 +12,8 @@
 
 namespace irorov {
 
+class Input;
+
 class AudioSource;
 class Collider;
 class Image;
@@ -63,16 +65,25 @@ class StikerControllerFor23D : public Behaviour {
     Vec3 pos{};
     bool playTimeAudio = false;
     Object* Triggerobj = nullptr;
+    // Play without the pointer (keys or a controller): the aim's turn from straight up the board
+    // in degrees (anticlockwise on the screen), the pull in world units, and whether a pull is on.
+    float keyAim = 0;
+    float keyPull = 0;
+    bool keyPulling = false;
 
     StikerControllerFor23D();
     ~StikerControllerFor23D() override;
     void start() override;
+    void onDestroy() override;
     void update() override;
     void beforePhysicsStep() override;
     void onEnterTrigger(Collider& other) override;
     void onLeaveTrigger(Collider& other) override;
     void onContactBegin(const Collision& c) override;
 
+    // The keys' or controller's placing, aiming and pull for this frame (the shooter's, at rest).
+    void keyPlace(Input& in, float dt);
+    void keyShot(Input& in, float dt);
     void MouseButtonDownProcess(Vec3 CurrPos);
     void MouseButtonProcess(Vec3 CurrPos);
     void MouseButtonUpProcess();

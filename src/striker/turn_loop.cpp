@@ -67,16 +67,19 @@ void StikerControllerFor23D::update() {
     if (double(s) < rules::kRestSpeedSquared) {
         if (!isStrikerSet) {
             if (isAllKukriStop) issetDir = true;
-        } else if (rotateScript3D && rotateScript3D->CanHit) {
+        } else {
             bool robot = RobotManager::Instance && RobotManager::Instance->turnOfRobot;
             Input* in = engine().system<Input>();
             Camera* cam = Camera::main();
-            if (!robot && in && cam) {
+            // The keys place the striker even where it overlaps a piece: that is how it gets off.
+            if (!robot && in) keyPlace(*in, dt);
+            if (rotateScript3D && rotateScript3D->CanHit && !robot && in && cam) {
                 Vec3 world = cam->windowToWorld(in->pointerPosition(), 0);
                 if (in->pointerPressed()) MouseButtonDownProcess(world);
                 // A move in the frame of the release still pulls.
                 if (in->pointerHeld() || in->pointerReleased()) MouseButtonProcess(world);
                 if (in->pointerReleased()) MouseButtonUpProcess();
+                if (isStrikerSet) keyShot(*in, dt);
             }
         }
     }

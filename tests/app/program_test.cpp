@@ -170,6 +170,26 @@ TEST(CommandLine, TakesTheTournamentModes) {
     EXPECT_TRUE(o->robotsBoth);
 }
 
+// The winning board's match played to its winner without the pointer, by the keyboard alone and
+// by a game controller's buttons, stick and trigger: the same shots, the same log line for line
+// as the pointer's golden run, and the same outcome.
+TEST(KeysAndController, PlayTheWinningMatchToItsWinner) {
+    for (const char* how : {"keys", "pad"}) {
+        SCOPED_TRACE(how);
+        std::string log = tmp(std::string(how) + ".log"), state = tmp(std::string(how) + ".json");
+        ASSERT_EQ(run("--headless --ads off --scene Play_screen --seconds 12 --board " + kData +
+                      "winning_board.txt --input " + kData + "winning_" + how + ".txt --log " + log +
+                      " --dump-state " + state)
+                      .code,
+                  0);
+        EXPECT_EQ(readFile(log), readFile(std::string(IROROV_SOURCE_DIR) + "/tests/data/golden/winning.log"));
+        std::string dump = readFile(state);
+        for (const char* field :
+             {"\"winner\": \"Player 1\"", "\"isQueenCoved\": true", "\"AllCarrommen\": 1"})
+            EXPECT_NE(dump.find(field), std::string::npos) << field;
+    }
+}
+
 TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
     struct GoldenRun {
         const char* name;

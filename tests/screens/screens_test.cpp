@@ -9,7 +9,9 @@
 
 #include "match/game_manager_3d.h"
 #include "platform/headless/headless_device.h"
+#include "platform/input/controls.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/store/store.h"
@@ -529,6 +531,53 @@ TEST(Keyboard, TheFocusFrameFollowsTheButtonAndLeavesItsWordsClear) {
             EXPECT_NEAR(frame.x1 - frame.x0, frame.y1 - frame.y0, 3) << frame;
         }
     }
+}
+
+// In the match the arrows, A, D and Space (and a controller's stick, shoulders and trigger)
+// place, aim and shoot through the same grab and pull as the pointer; the arrows move no button
+// focus there until Tab shows it.
+TEST(KeyPlay, TheKeysPlaceAimPullAndShoot) {
+    Screens s("Play_screen");
+    s.h().seconds(1.5);
+    StikerControllerFor23D& sc = *StikerControllerFor23D::InstanceFor23D;
+    ASSERT_TRUE(sc.isStrikerSet);
+    UiSystem& ui = *s.engine().system<UiSystem>();
+    EventSink sink = [&](const InputEvent& e) { s.input().push(e); };
+    auto holdKey = [&](PlayKey k, int frames) {
+        playKey(k, true, sink);
+        s.h().frames(frames);
+        playKey(k, false, sink);
+        s.h().frames(1);
+    };
+    float x0 = sc.object().position().x;
+    holdKey(PlayKey::Left, 20);
+    EXPECT_LT(sc.object().position().x, x0 - 0.3f);
+    EXPECT_EQ(ui.focused(), nullptr);
+    holdKey(PlayKey::A, 12);  // anticlockwise: to the left of straight up
+    EXPECT_NEAR(sc.keyAim, 75.0f * 13 / 60, 1.5f);
+    // A short tap of the trigger pulls too little to shoot.
+    PadAxes pad;
+    pad.move(PadAxis::RightTrigger, 1, sink);
+    s.h().frames(2);
+    pad.move(PadAxis::RightTrigger, 0, sink);
+    s.h().frames(2);
+    EXPECT_TRUE(sc.isStrikerSet);
+    // Space held: the ring grows with the pull, the bar does not move the striker meanwhile.
+    playKey(PlayKey::Space, true, sink);
+    s.h().frames(30);
+    EXPECT_NEAR(sc.keyPull, 0.8f, 0.05f);
+    EXPECT_GT(sc.Circle->localScale().x, 0.5f);
+    float x1 = sc.object().position().x;
+    playKey(PlayKey::Right, true, sink);
+    s.h().frames(5);
+    playKey(PlayKey::Right, false, sink);
+    EXPECT_FLOAT_EQ(sc.object().position().x, x1);
+    playKey(PlayKey::Space, false, sink);
+    s.h().frames(3);
+    EXPECT_FALSE(sc.isStrikerSet);
+    Vec3 v = sc.object().get<RigidBody>()->velocity();
+    EXPECT_GT(v.z, 0);
+    EXPECT_LT(v.x, 0);  // along the aim
 }
 
 TEST(Keyboard, ArrowsMoveToTheNearestButtonOnTheirSide) {

@@ -9,8 +9,17 @@
 namespace irorov {
 
 // Next and Previous move the button focus in order (Tab), Arrow towards a side (key 'U', 'D', 'L'
-// or 'R'); Submit presses the focused button (Enter); Key is a letter key.
-enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key, Arrow };
+// or 'R'); Submit presses the focused button (Enter); Key is a letter key. Hold and Let: a play
+// control (key one of `controls`) went down or came up; the game reads which are held.
+enum class InputKind { Press, Move, Release, Back, Next, Previous, Submit, Key, Arrow, Hold, Let };
+
+// The controls of a shot played without the pointer, held down as long as their key, button,
+// stick or trigger is.
+namespace controls {
+constexpr char PlaceLeft = '<', PlaceRight = '>';  // slide the striker along the baseline
+constexpr char AimLeft = '(', AimRight = ')';      // turn the aim anticlockwise / clockwise
+constexpr char Pull = '!';                         // pull back while held, shoot when let go
+}  // namespace controls
 
 // One raw event in window pixels (the backend's or the script's).
 struct InputEvent {

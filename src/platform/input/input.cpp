@@ -8,6 +8,7 @@ void Input::readInput(Engine& engine) {
     focusStep_ = 0;
     focusDirection_ = {};
     keys_.clear();
+    let_controls_.clear();
     // A press and its release in the same batch: the release waits one frame, so that the
     // press is seen with the pointer down.
     if (releasePending_) {
@@ -59,6 +60,15 @@ void Input::readInput(Engine& engine) {
                 break;
             case InputKind::Key:
                 keys_ += e.key;
+                break;
+            case InputKind::Hold:
+                if (!controlHeld(e.key)) held_controls_ += e.key;
+                break;
+            case InputKind::Let:
+                if (auto at = held_controls_.find(e.key); at != std::string::npos) {
+                    held_controls_.erase(at, 1);
+                    let_controls_ += e.key;
+                }
                 break;
             case InputKind::Arrow:
                 focusDirection_.x += e.key == 'R' ? 1.0f : e.key == 'L' ? -1.0f : 0.0f;

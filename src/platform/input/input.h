@@ -30,6 +30,12 @@ class Input : public EngineSystem {
     bool submitPressed() const { return submit_; }
     // The letter key `c` (lower case) went down this frame.
     bool keyPressed(char c) const { return keys_.find(c) != std::string::npos; }
+    // A play control (controls::...) is held, or came up this frame.
+    bool controlHeld(char c) const { return held_controls_.find(c) != std::string::npos; }
+    bool controlLet(char c) const { return let_controls_.find(c) != std::string::npos; }
+    // Set by a scene whose play the arrow keys drive: the arrows then move the button focus only
+    // once Tab has shown it.
+    bool arrowsPlay = false;
 
     // Called at the start of each frame with the events of that frame; scripted input and the
     // recorder hook in here.
@@ -54,6 +60,7 @@ class Input : public EngineSystem {
     bool releasePending_ = false;
     Vec2 position_{};
     std::string keys_;
+    std::string held_controls_, let_controls_;
 };
 
 }  // namespace irorov

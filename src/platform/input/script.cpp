@@ -11,6 +11,65 @@
 #include "platform/render/camera.h"
 
 namespace irorov {
+namespace {
+
+const std::pair<const char*, char> kControlNames[] = {{"place-left", controls::PlaceLeft},
+                                                      {"place-right", controls::PlaceRight},
+                                                      {"aim-left", controls::AimLeft},
+                                                      {"aim-right", controls::AimRight},
+                                                      {"pull", controls::Pull}};
+
+const char* controlName(char c) {
+    for (auto& [name, control] : kControlNames)
+        if (control == c) return name;
+    return "pull";
+}
+
+// A key, controller or control line: the events it stands for, through the same mapping as the
+// window's keys and controller.
+bool controlLine(const std::vector<std::string>& w, std::vector<InputEvent>& out, PadAxes& axes,
+                 std::string& error) {
+    const std::string& k = w[1];
+    EventSink sink = [&out](const InputEvent& e) { out.push_back(e); };
+    size_t want = k == "padaxis" ? 4 : 3;
+    if (w.size() != want)
+        return error = "'" + k + "' takes " + (want == 4 ? "an axis and a value" : "a name"), false;
+    const std::string& name = w[2];
+    if (k == "keydown" || k == "keyup") {
+        PlayKey key;
+        if (!parsePlayKey(name, key))
+            return error = "unknown key '" + name + "' (left, right, up, down, space, a or d)", false;
+        playKey(key, k == "keydown", sink);
+    } else if (k == "pad" || k == "paddown" || k == "padup") {
+        PadButton b;
+        if (!parsePadButton(name, b))
+            return error = "unknown button '" + name +
+                           "' (a, b, x, y, start, back, lb, rb, up, down, left, right)",
+                   false;
+        if (k != "padup") padButton(b, true, sink);
+        if (k != "paddown") padButton(b, false, sink);
+    } else if (k == "padaxis") {
+        PadAxis a;
+        double v = 0;
+        if (!parsePadAxis(name, a))
+            return error = "unknown axis '" + name + "' (leftx, rightx or trigger)", false;
+        if (!parseDecimal(w[3], v) || v < -1 || v > 1)
+            return error = "bad axis value '" + w[3] + "' (-1 to 1)", false;
+        axes.move(a, float(v), sink);
+    } else {
+        auto it = std::find_if(std::begin(kControlNames), std::end(kControlNames),
+                               [&](const auto& n) { return name == n.first; });
+        if (it == std::end(kControlNames))
+            return error =
+                       "unknown control '" + name + "' (place-left, place-right, aim-left, aim-right, pull)",
+                   false;
+        out.push_back({k == "hold" ? InputKind::Hold : InputKind::Let, {}, it->second});
+    }
+    return true;
+}
+
+}  // namespace
+
 bool InputScript::load(const std::string& file, std::string& error) {
     std::string text;
     return readTextFile(file, "input file", text, error) && parse(text, file, error);
@@ -43,7 +102,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             return fail("time " + w[0] + " beyond " + std::to_string(int(kMaxScriptTime)) + " s");
         if (w.size() < 2) return fail("missing event after the time");
         const std::string& k = w[1];
-        ScriptEvent e{ScriptEvent::Press, t, 0, 0, lineNo};
+        ScriptEvent e{ScriptEvent::Press, t, 0, 0, lineNo, {}};
         size_t want = 0;
         if (k == "press")
             e.kind = ScriptEvent::Press, want = 2;
@@ -57,7 +116,13 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             e.kind = ScriptEvent::Click, want = 2;
         else if (k == "frame")
             e.kind = ScriptEvent::Frame, want = 1;
-        else if (k == "key") {
+        else if (k == "keydown" || k == "keyup" || k == "pad" || k == "paddown" || k == "padup" ||
+                 k == "padaxis" || k == "hold" || k == "let") {
+            e.kind = ScriptEvent::Raw;
+            if (!controlLine(w, e.raw, axes_, error)) return fail(error);
+            events_.push_back(e);
+            continue;
+        } else if (k == "key") {
             if (w.size() != 3) return fail("'key' takes a key name");
             const std::string& key = w[2];
             if (key == "tab")
@@ -153,6 +218,9 @@ void InputScript::feed(Engine& engine, Input& input) {
             case ScriptEvent::Key:
                 input.push({InputKind::Key, {}, char(e.a)});
                 break;
+            case ScriptEvent::Raw:
+                for (const InputEvent& r : e.raw) input.push(r);
+                break;
             case ScriptEvent::Frame:
                 break;
         }
@@ -202,6 +270,11 @@ void InputRecorder::attach(Input& input) {
                     break;
                 case InputKind::Key:
                     std::fprintf(out_, "%.17g key %c\n", t, e.key);
+                    break;
+                case InputKind::Hold:
+                case InputKind::Let:
+                    std::fprintf(out_, "%.17g %s %s\n", t, e.kind == InputKind::Hold ? "hold" : "let",
+                                 controlName(e.key));
                     break;
                 case InputKind::Arrow:
                     std::fprintf(out_, "%.17g key %s\n", t,

@@ -4,12 +4,19 @@
 //   T click X Y                                     (X Y reference pixels: a press and a release)
 //   T key tab|shift-tab|up|down|left|right|enter    (the button focus; enter presses it)
 //   T key C                                         (the letter key C goes down)
+//   T keydown K | T keyup K    (K left, right, up, down, space, a or d held down and let go)
+//   T pad B | T paddown B | T padup B   (a controller button pressed, held, let go: a b x y
+//                                        start back lb rb up down left right)
+//   T padaxis leftx|rightx|trigger V    (a stick or the right trigger at V, -1 to 1)
+//   T hold C | T let C         (a play control as recorded: place-left place-right aim-left
+//                               aim-right pull)
 //   T frame DT                                      (a recorded frame time, replayed as is)
 // '#' starts a comment.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/input/controls.h"
 #include "platform/input/input.h"
 
 namespace irorov {
@@ -21,10 +28,11 @@ constexpr double kMaxWorldReach = 100;  // world units from the centre
 constexpr double kMaxScriptTime = 1e6;  // game seconds
 
 struct ScriptEvent {
-    enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit, Key, Arrow } kind;
+    enum Kind { Press, Move, Release, Back, Click, Frame, Next, Previous, Submit, Key, Arrow, Raw } kind;
     double time = 0;
     float a = 0, b = 0;  // X Z (world), X Y (reference pixels) or the frame time
     int line = 0;
+    std::vector<InputEvent> raw;  // Raw: the events of a key, button, axis or control
 };
 
 class InputScript {
@@ -46,6 +54,7 @@ class InputScript {
     size_t next_ = 0;
     Vec2 last_{};
     bool releaseAfterClick_ = false;
+    PadAxes axes_;  // the script's controller, for its axis lines
 };
 
 // Writes the session's input and frame times so that --input replays it.

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/device/display.h"
+#include "platform/input/controls.h"
 #include "platform/render/assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/video.h"
@@ -25,6 +27,7 @@ constexpr Uint32 kStillWaitMs = 40;
 class WindowVideo : public Video {
   public:
     ~WindowVideo() override {
+        for (SDL_GameController* c : pads_) SDL_GameControllerClose(c);
         drawing_.reset();
         shown_.reset();
         painter_.reset();
@@ -38,6 +41,9 @@ class WindowVideo : public Video {
             error = SDL_GetError();
             return false;
         }
+        // Game controllers are optional: without the subsystem the keys and the mouse still play.
+        if (!pads_on_.init(SDL_INIT_GAMECONTROLLER))
+            logOnce("pads", "no game controllers: " + std::string(SDL_GetError()));
         fonts_.init();
         IMG_Init(IMG_INIT_PNG);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -148,7 +154,14 @@ class WindowVideo : public Video {
                 input({InputKind::Move, at(e.motion.x, e.motion.y)});
                 break;
             case SDL_KEYDOWN:
+            case SDL_KEYUP: {
                 if (e.key.repeat) break;
+                bool down = e.type == SDL_KEYDOWN;
+                if (PlayKey k; playKeyOf(e.key.keysym, k)) {
+                    playKey(k, down, input);
+                    break;
+                }
+                if (!down) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                     input({InputKind::Back, {}});
@@ -157,6 +170,32 @@ class WindowVideo : public Video {
                 if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
                     input({InputKind::Key, {}, char(e.key.keysym.sym)});
                 break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_IsGameController(e.cdevice.which))
+                    if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(c);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        pads_.erase(it);
+                        break;
+                    }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (PadButton b; padButtonOf(e.cbutton.button, b))
+                    padButton(b, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                float v = float(e.caxis.value) / 32767.0f;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padAxes_.move(PadAxis::LeftX, v, input);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) padAxes_.move(PadAxis::RightX, v, input);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                    padAxes_.move(PadAxis::RightTrigger, v, input);
+                break;
+            }
             default:
                 break;
         }
@@ -169,25 +208,65 @@ class WindowVideo : public Video {
             case SDL_SCANCODE_TAB:
                 input({(k.mod & KMOD_SHIFT) ? InputKind::Previous : InputKind::Next, {}});
                 break;
-            case SDL_SCANCODE_DOWN:
-                input({InputKind::Arrow, {}, 'D'});
-                break;
-            case SDL_SCANCODE_UP:
-                input({InputKind::Arrow, {}, 'U'});
-                break;
-            case SDL_SCANCODE_LEFT:
-                input({InputKind::Arrow, {}, 'L'});
-                break;
-            case SDL_SCANCODE_RIGHT:
-                input({InputKind::Arrow, {}, 'R'});
-                break;
             case SDL_SCANCODE_RETURN:
             case SDL_SCANCODE_KP_ENTER:
-            case SDL_SCANCODE_SPACE:
                 input({InputKind::Submit, {}});
                 break;
             default:
                 break;
+        }
+    }
+
+    // The arrows, Space, A and D hold play controls (the arrows also move the focus).
+    static bool playKeyOf(const SDL_Keysym& k, PlayKey& out) {
+        switch (k.scancode) {
+            case SDL_SCANCODE_LEFT:
+                return out = PlayKey::Left, true;
+            case SDL_SCANCODE_RIGHT:
+                return out = PlayKey::Right, true;
+            case SDL_SCANCODE_UP:
+                return out = PlayKey::Up, true;
+            case SDL_SCANCODE_DOWN:
+                return out = PlayKey::Down, true;
+            case SDL_SCANCODE_SPACE:
+                return out = PlayKey::Space, true;
+            case SDL_SCANCODE_A:
+                return out = PlayKey::A, true;
+            case SDL_SCANCODE_D:
+                return out = PlayKey::D, true;
+            default:
+                return false;
+        }
+    }
+
+    static bool padButtonOf(Uint8 b, PadButton& out) {
+        switch (b) {
+            case SDL_CONTROLLER_BUTTON_A:
+                return out = PadButton::A, true;
+            case SDL_CONTROLLER_BUTTON_B:
+                return out = PadButton::B, true;
+            case SDL_CONTROLLER_BUTTON_X:
+                return out = PadButton::X, true;
+            case SDL_CONTROLLER_BUTTON_Y:
+                return out = PadButton::Y, true;
+            case SDL_CONTROLLER_BUTTON_START:
+                return out = PadButton::Start, true;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                return out = PadButton::Back, true;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                return out = PadButton::LeftShoulder, true;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                return out = PadButton::RightShoulder, true;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                return out = PadButton::Up, true;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                return out = PadButton::Down, true;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                return out = PadButton::Left, true;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                return out = PadButton::Right, true;
+            default:
+                return false;
         }
     }
 
@@ -241,6 +320,7 @@ class WindowVideo : public Video {
     // Released in reverse order, whichever step of open() failed: the painter, the renderer, the
     // window, the fonts, then the video subsystem.
     sdl::Subsystem video_;
+    sdl::Subsystem pads_on_;
     sdl::Fonts fonts_;
     sdl::Window window_;
     sdl::Renderer renderer_;
@@ -250,6 +330,8 @@ class WindowVideo : public Video {
     bool stale_ = true;                               // the window must be drawn again whatever the calls
     bool hidden_ = false;                             // minimised or hidden
     float scaleX_ = 1, scaleY_ = 1;
+    std::vector<SDL_GameController*> pads_;  // the controllers plugged in, opened as they come
+    PadAxes padAxes_;
 };
 
 }  // namespace

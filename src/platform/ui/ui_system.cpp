@@ -149,7 +149,7 @@ void UiSystem::readKeys(Engine& engine, Input& in) {
         }
     }
     Vec2 arrows = in.focusDirection();
-    bool arrowed = arrows.x != 0 || arrows.y != 0;
+    bool arrowed = (arrows.x != 0 || arrows.y != 0) && (!in.arrowsPlay || (focused_ && focusShown_));
     if (in.focusStep() == 0 && !arrowed && !in.submitPressed()) return;
     std::vector<Button*> list = focusable(engine);
     auto at = std::find(list.begin(), list.end(), focused_);
