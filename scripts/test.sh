@@ -8,19 +8,19 @@ export IROROV_WERROR=ON
 ./scripts/setup.sh debug asan tsan clang
 ./scripts/check-format.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# The suite leaves the user's home alone: it runs with HOME at an empty folder that must stay empty.
-suite() {
+# Tests leave the user's home alone: each runs with HOME at an empty folder that must stay empty.
+in_empty_home() {
   local home
   home=$(mktemp -d)
-  env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" \
-    ctest --preset "$1" -j"$(nproc)"
+  env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" "$@"
   if [ -n "$(ls -A "$home")" ]; then
-    echo "the $1 suite wrote into HOME:" >&2
+    echo "'$*' wrote into HOME:" >&2
     find "$home" >&2
     exit 1
   fi
   rmdir "$home"
 }
+suite() { in_empty_home ctest --preset "$1" -j"$(nproc)"; }
 suite debug
 # The room server's own tests: its Redis and server processes on loopback, started by the tests.
 ./scripts/server-packages.sh
@@ -30,8 +30,8 @@ suite tsan
 # The second compiler: clang 14 builds the tree (no benchmarks) and passes the suite.
 suite clang
 # The pieces' contrast against the board on rendered frames, in both looks (at least 3:1).
-python3 tools/contrast.py --check --binary build/debug/src/irorov >/dev/null
+in_empty_home python3 tools/contrast.py --check --binary build/debug/src/irorov >/dev/null
 # A short soak: robot against robot, the match's invariants checked after every shot.
-python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
+in_empty_home python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.
-python3 tools/monkey.py --minutes 0.5 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/asan/src/irorov
+in_empty_home python3 tools/monkey.py --minutes 0.5 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/asan/src/irorov
