@@ -188,6 +188,14 @@ TEST(KeysAndController, PlayTheWinningMatchToItsWinner) {
              {"\"winner\": \"Player 1\"", "\"isQueenCoved\": true", "\"AllCarrommen\": 1"})
             EXPECT_NE(dump.find(field), std::string::npos) << field;
     }
+    // The menus too: from the home screen to the match, its winner and home again.
+    std::string state = tmp("from_home.json");
+    ASSERT_EQ(run("--headless --ads off --scene home_screen --seconds 16 --board " + kData +
+                  "winning_board.txt --input " + kData + "winning_keys_from_home.txt --dump-state " + state)
+                  .code,
+              0);
+    EXPECT_NE(readFile(state).find("\"scenes\": [\"home_screen\", \"Play_screen\", \"home_screen\"]"),
+              std::string::npos);
 }
 
 TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {

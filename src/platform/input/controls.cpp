@@ -86,19 +86,26 @@ void PadAxes::move(PadAxis axis, float value, const EventSink& out) {
 
 bool parsePlayKey(const std::string& n, PlayKey& out) {
     static const std::pair<const char*, PlayKey> names[] = {
-        {"left", PlayKey::Left}, {"right", PlayKey::Right}, {"up", PlayKey::Up}, {"down", PlayKey::Down},
-        {"space", PlayKey::Space}, {"a", PlayKey::A}, {"d", PlayKey::D}};
+        {"left", PlayKey::Left},   {"right", PlayKey::Right}, {"up", PlayKey::Up}, {"down", PlayKey::Down},
+        {"space", PlayKey::Space}, {"a", PlayKey::A},         {"d", PlayKey::D}};
     for (auto& [name, key] : names)
         if (n == name) return out = key, true;
     return false;
 }
 
 bool parsePadButton(const std::string& n, PadButton& out) {
-    static const std::pair<const char*, PadButton> names[] = {
-        {"a", PadButton::A},       {"b", PadButton::B},          {"x", PadButton::X},
-        {"y", PadButton::Y},       {"start", PadButton::Start},  {"back", PadButton::Back},
-        {"lb", PadButton::LeftShoulder}, {"rb", PadButton::RightShoulder}, {"up", PadButton::Up},
-        {"down", PadButton::Down}, {"left", PadButton::Left},    {"right", PadButton::Right}};
+    static const std::pair<const char*, PadButton> names[] = {{"a", PadButton::A},
+                                                              {"b", PadButton::B},
+                                                              {"x", PadButton::X},
+                                                              {"y", PadButton::Y},
+                                                              {"start", PadButton::Start},
+                                                              {"back", PadButton::Back},
+                                                              {"lb", PadButton::LeftShoulder},
+                                                              {"rb", PadButton::RightShoulder},
+                                                              {"up", PadButton::Up},
+                                                              {"down", PadButton::Down},
+                                                              {"left", PadButton::Left},
+                                                              {"right", PadButton::Right}};
     for (auto& [name, button] : names)
         if (n == name) return out = button, true;
     return false;
