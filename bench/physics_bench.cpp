@@ -2,6 +2,7 @@
 // shot search (10 striker spots x 1000 directions, each traced with up to 15 sphere casts).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,11 +40,15 @@ struct BreakScene {
 void BM_StepDuringBreak(benchmark::State& state) {
     BreakScene s;
     int n = 0;
+    const std::uint64_t steps0 = s.board.world.stepCount(), runs0 = s.board.world.solverStepCount();
     for (auto _ : state) {
         if (n++ % 120 == 0) s.shoot();  // the first second of a break: everything in motion
         s.board.world.stepOnce();
         benchmark::DoNotOptimize(s.board.world.takeEvents());
     }
+    // Solver runs per step: 1 for a step with no first touch of two discs in it.
+    state.counters["runs_per_step"] = double(s.board.world.solverStepCount() - runs0) /
+                                      double(std::max<std::uint64_t>(1, s.board.world.stepCount() - steps0));
 }
 BENCHMARK(BM_StepDuringBreak);
 

@@ -44,7 +44,6 @@ std::unique_ptr<BoardWorld> BoardWorld::clone() const {
         def.mass = s.mass;
         def.linearDrag = b->GetLinearDamping();
         def.angularDrag = b->GetAngularDamping();
-        def.bullet = b->IsBullet();
         def.constraints = s.constraints;
         def.enabled = s.enabled;
         def.dropsAtBackWall = s.dropsAtBackWall;

@@ -10,9 +10,10 @@ namespace irorov::physics {
 
 namespace {
 
-// World units a disc may move in one solver step, and the most parts a step is split into.
-constexpr float kMostTravelPerStep = 0.05f;
-constexpr int kMostSubsteps = 16;
+// The most solver runs that look for a first touch in a step (a bound on the work of a crowded
+// one; the rest of that step then runs whole), and the shortest remainder of a step run apart.
+constexpr int kMostRuns = 48;
+constexpr float kShortestRun = 1e-6f;
 
 // Constant deceleration dv, never reversing the velocity.
 void coulomb(b2Vec2& v, float dv) {
@@ -277,6 +278,24 @@ void BoardWorld::Impl::snapshot(std::vector<std::uint32_t>& out) const {
     }
 }
 
+// One run of the solver over h seconds, with the board-plane model around it.
+void BoardWorld::Impl::runSolver(float h) {
+    for (auto& s : bodies) {
+        if (!s.alive || !s.enabled || !dynamic(s)) continue;
+        holdSingleAxes(s, false);
+        frictionHalf(s, h);
+    }
+    world->Step(h, settings.velocityIterations, settings.positionIterations);
+    ++solverSteps;
+    dropAtBackWalls();
+    for (auto& s : bodies) {
+        if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
+        verticalStep(s, h);
+        holdSingleAxes(s, true);
+        frictionHalf(s, h);
+    }
+}
+
 void BoardWorld::Impl::step() {
     const float full = settings.step;
     // At rest, and untouched since a step that moved nothing: this step would move nothing
@@ -291,7 +310,6 @@ void BoardWorld::Impl::step() {
         }
         restState.swap(scratchState);
     }
-    float fastest = 0;
     for (auto& s : bodies) {
         if (!s.alive || !s.enabled || !dynamic(s)) {
             s.pendingForce.SetZero();
@@ -304,27 +322,20 @@ void BoardWorld::Impl::step() {
         s.pendingForce.SetZero();
         s.pendingForceY = 0;
         s.b2->SetLinearVelocity(v);
-        fastest = std::max(fastest, v.Length());
     }
-    // Discs meet only where they overlap at the end of a step: a fast disc moving much more than
-    // a hair per step passes through the thin edge of another. Such steps are split.
-    const int parts = std::clamp(int(std::ceil(fastest * full / kMostTravelPerStep)), 1, kMostSubsteps);
-    const float h = full / float(parts);
-    for (int part = 0; part < parts; ++part) {
-        for (auto& s : bodies) {
-            if (!s.alive || !s.enabled || !dynamic(s)) continue;
-            holdSingleAxes(s, false);
-            frictionHalf(s, h);
+    // Runs of the solver, each up to the next first touch of two discs (board_touch.cpp).
+    float left = full;
+    for (int run = 0; left > 0; ++run) {
+        float h = left;
+        if (run < kMostRuns) {
+            // The velocities of a run half as long: off by a quarter of mu g times the run's
+            // length at most, they put the discs within 2e-4 units of where a run to a touch does.
+            gatherDiscs(left * 0.5f);
+            h = runEnd(left);
+            if (left - h < kShortestRun) h = left;
         }
-        world->Step(h, settings.velocityIterations, settings.positionIterations);
-        ++solverSteps;
-        dropAtBackWalls();
-        for (auto& s : bodies) {
-            if (!s.alive || !s.enabled || s.type == BodyType::Static) continue;
-            verticalStep(s, h);
-            holdSingleAxes(s, true);
-            frictionHalf(s, h);
-        }
+        runSolver(h);
+        left = h >= left ? 0 : left - h;
     }
     updateTriggers();
     ++steps;

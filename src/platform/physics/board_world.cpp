@@ -38,7 +38,11 @@ ColliderDef ColliderDef::segment(Vec2 a, Vec2 b, float height) {
 BoardWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
     world = std::make_unique<b2World>(b2Vec2(0, 0));
     world->SetAllowSleeping(false);
+    // Against the frame only: discs meet discs through board_touch.cpp.
     world->SetContinuousPhysics(true);
+    // A step's solver runs differ in length: impulses carried from one into the next would be
+    // scaled by their ratio. No piece here rests on another, so nothing needs them.
+    world->SetWarmStarting(false);
     world->SetContactListener(this);
     world->SetContactFilter(this);
     b2BodyDef gd;
@@ -188,7 +192,6 @@ BodyId BoardWorld::createBody(const BodyDef& def) {
     bd.angle = def.angle;
     bd.linearDamping = def.linearDrag;
     bd.angularDamping = def.angularDrag;
-    bd.bullet = def.bullet;
     bd.fixedRotation = (def.constraints & freeze::kRotY) != 0;
     bd.enabled = def.enabled;
     bd.allowSleep = false;
@@ -252,9 +255,6 @@ float BoardWorld::linearDrag(BodyId id) const {
 }
 float BoardWorld::angularDrag(BodyId id) const {
     return impl_->body(id).b2->GetAngularDamping();
-}
-void BoardWorld::setBullet(BodyId id, bool bullet) {
-    impl_->body(id).b2->SetBullet(bullet);
 }
 bool BoardWorld::dropsAtBackWall(BodyId id) const {
     return impl_->body(id).dropsAtBackWall;

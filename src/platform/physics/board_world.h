@@ -62,7 +62,6 @@ struct BodyDef {
     float mass = 1;
     float linearDrag = 0;   // 1/s; velocity *= 1 / (1 + step * drag) each step
     float angularDrag = 0;  // 1/s
-    bool bullet = false;    // continuous collision against other bodies, for fast ones
     // Met by the board's frame while its centre is over a hole, it is stopped there and drops in
     // (the pocket's back wall); otherwise the frame throws it back as anywhere else.
     bool dropsAtBackWall = true;
@@ -168,7 +167,6 @@ class BoardWorld {
     void setDrag(BodyId body, float linear, float angular);
     float linearDrag(BodyId body) const;
     float angularDrag(BodyId body) const;
-    void setBullet(BodyId body, bool bullet);
     bool dropsAtBackWall(BodyId body) const;
     void setDropsAtBackWall(BodyId body, bool drops);
     std::uint8_t constraints(BodyId body) const;
@@ -219,7 +217,8 @@ class BoardWorld {
     // One fixed step of settings().step seconds. The engine's frame decides how many to run.
     void stepOnce();
     std::uint64_t stepCount() const;
-    // Solver runs so far: a fast step is split into several, so this measures the work done.
+    // Solver runs so far: a step with a first touch of two discs in it runs several (see
+    // board_touch.cpp), so this measures the work done.
     std::uint64_t solverStepCount() const;
 
     // Events of the steps run so far, in order; taking them empties the queue.

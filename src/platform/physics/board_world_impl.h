@@ -52,6 +52,15 @@ struct ColliderSlot {
     ColliderDef def;
 };
 
+// A solid disc of a moving body, as a solver run moves it (board_touch.cpp).
+struct Disc {
+    std::uint32_t body, collider;
+    b2Vec2 p, v;  // centre, and its velocity over the run
+    float r;
+    bool moves;  // a dynamic body (a kinematic one is moved by the game)
+    float kick;  // most speed an impact being resolved may add, units/s
+};
+
 struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     WorldSettings settings;
     std::unique_ptr<b2World> world;
@@ -67,7 +76,8 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::uint64_t> scratchPairs;
     std::vector<std::uint32_t> scratchFound;
     std::uint64_t steps = 0;
-    std::uint64_t solverSteps = 0;  // parts of steps the solver ran (a fast step runs several)
+    std::uint64_t solverSteps = 0;  // solver runs: a step with a first touch in it runs several
+    std::vector<Disc> discs;
     // A world at rest is not stepped: the state a step starts from, and whether the last real
     // step left it exactly as it found it (see step()).
     std::vector<std::uint32_t> restState, scratchState;
@@ -120,9 +130,15 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void verticalStep(BodySlot& s, float h);
     void frictionHalf(BodySlot& s, float h);
     void holdSingleAxes(BodySlot& s, bool restorePosition);
+    void runSolver(float h);
     void step();
     bool atRest() const;
     void snapshot(std::vector<std::uint32_t>& out) const;
+
+    // First touches within a step (board_touch.cpp).
+    b2Vec2 runVelocity(const BodySlot& s, float h) const;
+    void gatherDiscs(float h);
+    float runEnd(float within);
 
     // Trigger tracking (trigger_tracker.cpp).
     bool overlap3d(const ColliderSlot& a, const ColliderSlot& b) const;

@@ -77,7 +77,6 @@ void PhysicsSystem::registerBody(RigidBody& rb) {
     bd.mass = rb.mass_;
     bd.linearDrag = rb.drag_;
     bd.angularDrag = rb.angularDrag_;
-    bd.bullet = rb.bullet_;
     bd.dropsAtBackWall = rb.dropsAtBackWall_;
     bd.constraints = RigidBody::freezeBits(rb.constraints_);
     bd.user = &rb;

@@ -91,11 +91,6 @@ void RigidBody::setKinematic(bool on) {
     if (auto w = world()) w->setType(id_, on ? physics::BodyType::Kinematic : physics::BodyType::Dynamic);
 }
 
-void RigidBody::setBullet(bool on) {
-    bullet_ = on;
-    if (auto w = world()) w->setBullet(id_, on);
-}
-
 void RigidBody::setDropsAtBackWall(bool on) {
     dropsAtBackWall_ = on;
     if (auto w = world()) w->setDropsAtBackWall(id_, on);

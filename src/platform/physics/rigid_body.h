@@ -53,9 +53,6 @@ class RigidBody : public Component {
     // A kinematic body is moved only by the game (through its object), never by the physics.
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool on);
-    // Continuous collision against other bodies, so fast pieces never pass through each other.
-    bool bullet() const { return bullet_; }
-    void setBullet(bool on);
     // Stopped by the frame behind a pocket hole, it drops in; see physics::BodyDef.
     bool dropsAtBackWall() const { return dropsAtBackWall_; }
     void setDropsAtBackWall(bool on);
@@ -78,7 +75,6 @@ class RigidBody : public Component {
     float angularDrag_ = 0.05f;
     std::uint32_t constraints_ = Constraints::None;
     bool kinematic_ = false;
-    bool bullet_ = true;
     bool dropsAtBackWall_ = true;
     Vec3 velocity_{};  // held until the body exists
     float angularVelocity_ = 0;

@@ -29,7 +29,6 @@ BodyId disc(BoardWorld& w, Vec3 pos, float radius, float mass, Material mat = {}
     BodyDef b;
     b.position = pos;
     b.mass = mass;
-    b.bullet = true;
     BodyId id = w.createBody(b);
     ColliderDef c = ColliderDef::cylinder(radius, 0.1f);
     c.material = mat;
@@ -102,6 +101,72 @@ TEST(NothingEscapes, CrowdDrivenIntoTheCorners) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Thin cuts: a disc that only grazes another still meets it, however little they overlap and
+// wherever in a step the touch falls.
+
+struct Graze {
+    const char* name;
+    bool striker;  // the mover: a full-power striker, or a man at 30 units/s
+    bool chain;    // the mover hits a man head-on, and that man grazes the target
+    float speed;
+};
+
+void PrintTo(const Graze& g, std::ostream* os) {
+    *os << g.name;
+}
+
+class Grazes : public ::testing::TestWithParam<Graze> {};
+
+TEST_P(Grazes, AreNeverMissedAtAnyOverlapOrPhaseOfTheStep) {
+    const Graze g = GetParam();
+    const float step = feel::kPhysicsStep;
+    int missed = 0, runs = 0;
+    for (float overlap : {0.0005f, 0.001f, 0.002f, 0.005f, 0.01f, 0.02f, 0.05f})
+        for (int phase = 0; phase < 32; ++phase) {
+            TestBoard b(false);
+            const float moverRadius = g.striker ? feel::kStrikerRadius : feel::kManRadius;
+            // The target sits ahead of the disc that grazes it, which moves along +z.
+            const float along = float(phase) / 32;
+            BodyId mover = b.piece(0, -3.0f, g.striker), grazer = mover;
+            float grazerRadius = moverRadius, grazerSpeed = g.speed, grazerZ = -3.0f;
+            if (g.chain) {
+                grazer = b.piece(0, -2.0f);
+                grazerRadius = feel::kManRadius;
+                grazerZ = -2.0f;
+                // A head-on hit leaves the man at (1 + e) m / (m + M) of the mover's speed.
+                float m = g.striker ? feel::kStrikerMass : feel::kManMass;
+                float e = g.striker ? feel::kStrikerRestitution : feel::kManRestitution;
+                grazerSpeed = g.speed * (1 + e) * m / (m + feel::kManMass);
+            }
+            const float side = grazerRadius + feel::kManRadius - overlap;
+            BodyId target = b.piece(side, grazerZ + 1.5f + along * grazerSpeed * step);
+            b.world.setVelocity(mover, Vec3(0, 0, g.speed));
+            bool met = false;
+            for (int i = 0; i < 60 && !met; ++i) {
+                b.world.stepOnce();
+                for (const Event& e : b.world.takeEvents())
+                    met |= e.type == EventType::ContactBegin && ((e.bodyA == grazer && e.bodyB == target) ||
+                                                                 (e.bodyA == target && e.bodyB == grazer));
+            }
+            ++runs;
+            if (!met) {
+                ++missed;
+                ADD_FAILURE() << g.name << ": missed at overlap " << overlap << ", phase " << phase;
+            }
+        }
+    EXPECT_EQ(missed, 0) << "of " << runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, Grazes,
+                         ::testing::Values(Graze{"full-power striker onto a resting man", true, false, 49},
+                                           Graze{"a man at 30 units/s onto a man", false, false, 30},
+                                           Graze{"a chain: striker, man, man", true, true, 49}),
+                         [](const auto& info) {
+                             return std::string(info.param.striker ? "Striker" : "Man") +
+                                    (info.param.chain ? "Chain" : "Alone");
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Collisions between discs.

@@ -70,7 +70,6 @@ struct TestBoard {
         b.mass = striker ? feel::kStrikerMass : feel::kManMass;
         b.linearDrag = striker ? feel::kStrikerLinearDrag : feel::kManLinearDrag;
         b.angularDrag = feel::kAngularDrag;
-        b.bullet = true;
         BodyId id = world.createBody(b);
         ColliderDef c =
             ColliderDef::cylinder(striker ? feel::kStrikerRadius : feel::kManRadius, feel::kPieceHeight);
