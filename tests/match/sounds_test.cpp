@@ -260,3 +260,30 @@ TEST(MatchSounds, APauseHoldsTheMatchsSoundsButNotTheButtons) {
 
 }  // namespace
 }  // namespace irorov
+
+namespace irorov {
+namespace {
+
+using testing::Match;
+
+// Leaving a match while it is held (an interstitial over it as the fade goes home): its held
+// ticking does not come back on the home screen.
+TEST(MatchSounds, AHeldClockDoesNotTickOnAfterTheMatch) {
+    Match m;
+    TemporaryGameVars::isSoundPlay = true;
+    AudioSource* ticking = AudioManager::instance->object().get<AudioSource>();
+    m.sc().timeplay = 6.5f;
+    m.headless().frames(1);
+    ASSERT_TRUE(ticking->isPlaying());
+    TemporaryGameVars::isPause = true;
+    m.headless().frames(2);
+    ASSERT_FALSE(ticking->isPlaying());
+    m.engine().loadScene("home_screen");
+    TemporaryGameVars::isPause = false;
+    m.headless().frames(10);
+    EXPECT_EQ(m.engine().activeScene(), "home_screen");
+    EXPECT_FALSE(ticking->isPlaying());
+}
+
+}  // namespace
+}  // namespace irorov
