@@ -219,7 +219,7 @@ TEST(ExitDialogue, RateClosesTheDialogueThenOpensTheStorePage) {
     s.h().seconds(0.3);
     s.click("Rate");
     EXPECT_FALSE(TemporaryGameVars::isPause || TemporaryGameVars::appIsQuit);
-    EXPECT_EQ(s.asked().back(), "open https://play.google.com/store/apps/details?id=org.irorov.Irorov");
+    EXPECT_EQ(s.asked().back(), "open https://play.google.com/store/apps/details?id=" IROROV_APP_ID);
     s.settle();
     EXPECT_EQ(s.scene(), "Play_screen");
 }
@@ -248,7 +248,7 @@ TEST(Settings, TheSoundSwitchFollowsItsIconAndAsksForAnAdEachTime) {
 
 TEST(Settings, ShareOffersTheClipboardAndAMailDraftRateOpensTheStore) {
     Screens s("setting_screen");
-    const std::string link = "https://play.google.com/store/apps/details?id=org.irorov.Irorov";
+    const std::string link = "https://play.google.com/store/apps/details?id=" IROROV_APP_ID;
     EXPECT_EQ(setting::Instance->body, link);
     s.click("RateButton");
     EXPECT_EQ(s.asked().back(), "open " + link);
@@ -262,7 +262,7 @@ TEST(Settings, ShareOffersTheClipboardAndAMailDraftRateOpensTheStore) {
     s.click("E-mail");
     EXPECT_EQ(s.asked().back(),
               "open mailto:?subject=Get%20All%20new%203V%20Irorov%20game%20Free%20On%20google%20play%20store"
-              "&body=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dorg.irorov.Irorov");
+              "&body=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3D" IROROV_APP_ID);
     EXPECT_FALSE(s.logged(kInterstitial));  // sharing and rating show no ad
     s.click("CustomiseButton");
     EXPECT_TRUE(s.logged(kInterstitial));
