@@ -93,14 +93,6 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             }
             return &args[++i];
         };
-        auto noValue = [&] {
-            if (inlineValue) error = a + " takes no value";
-            return !inlineValue;
-        };
-        if (a == "--help" || a == "-h" || a == "--version" || a == "--verbose" || a == "--headless" ||
-            a == "--fullscreen" || a == "--mute") {
-            if (!noValue()) return std::nullopt;
-        }
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -193,6 +185,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             error = "unexpected argument: " + a;
             return std::nullopt;
         }
+        // A switch given "=value" (--mute=yes): the value was never taken.
+        if (inlineValue) return error = a + " takes no value", std::nullopt;
     }
     if (o.robotsBoth && !o.mode.empty() && o.mode != "robot" && o.mode.rfind("tournament", 0) != 0)
         return error = "--robots both plays the robot mode, not --mode " + o.mode, std::nullopt;
