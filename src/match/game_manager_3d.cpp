@@ -168,6 +168,9 @@ void GameManager3D::BoardWon(int winner, int loserMenOnBoard, bool winnerCovered
     refreshHud();
     if (auto* sc = StikerControllerFor23D::InstanceFor23D) sc->hideTurnOfPlayer();
     if (BoardSummaryText) BoardSummaryText->text = Tournament::summary(r);
+    if (BoardScoreText)
+        BoardScoreText->text = "Player 1  " + std::to_string(Tournament::points[0]) + " : " +
+                               std::to_string(Tournament::points[1]) + "  Player 2";
     if (boardPanel) boardPanel->setActive(true);
     callAfter("NextBoard", 3);
 }
@@ -180,7 +183,7 @@ void GameManager3D::NextBoard() {
         if (WinnerText) WinnerText->text = w == 1 ? "Player 1" : "Player 2";
         if (WinnerReason) WinnerReason->text = std::to_string(a) + " points to " + std::to_string(b);
         Log::line("tournament winner Player" + std::to_string(w) + " " + std::to_string(a) + " to " +
-                  std::to_string(b) + " in " + std::to_string(Tournament::results.size()) + " boards");
+                  std::to_string(b) + " in " + std::to_string(Tournament::board) + " boards");
         showWinnerImage();
         return;
     }

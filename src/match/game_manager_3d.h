@@ -64,6 +64,7 @@ class GameManager3D : public Behaviour {
     Text* Player2DuesText = nullptr;
     Object* boardPanel = nullptr;
     Text* BoardSummaryText = nullptr;
+    Text* BoardScoreText = nullptr;  // the match's points after the board
     bool iswhitenikli = false;
     bool isblacknikli = false;
     bool isQueennikli = false;

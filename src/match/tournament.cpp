@@ -38,7 +38,7 @@ BoardResult Tournament::award(int winner, int loserMenOnBoard, bool winnerCovere
 
 bool Tournament::over() {
     if (points[0] >= kTarget || points[1] >= kTarget) return true;
-    return int(results.size()) >= kBoards && points[0] != points[1];
+    return !results.empty() && results.back().board >= kBoards && points[0] != points[1];
 }
 
 int Tournament::leader() {

@@ -42,7 +42,7 @@ class Tournament {
     // Books the board for `winner`: one point per man of the loser left on the board, and the
     // queen's premium when the winner covered it and has fewer than 22 points.
     static BoardResult award(int winner, int loserMenOnBoard, bool winnerCovered);
-    // A player has reached 25, or the boards are played and the scores differ.
+    // A player has reached 25, or the eighth board (or a later one) is booked and the scores differ.
     static bool over();
     // The player with more points; 0 when level.
     static int leader();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "match/match_rules.h"
+#include "match/tournament.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_file.h"
 #include "scenes/board_feel.h"
@@ -20,6 +21,8 @@ bool BoardFile::load(const std::string& file, std::string& error) {
 
 bool BoardFile::parse(const std::string& text, const std::string& fileName, std::string& error) {
     items.clear();
+    board = 0;
+    points[0] = points[1] = 0;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -77,6 +80,20 @@ bool BoardFile::parse(const std::string& text, const std::string& fileName, std:
             item.count = int(n);
             int i = item.name == kWhiteName ? 0 : 1;
             trays[i] += item.count;
+        } else if (w[0] == "board" || w[0] == "points") {
+            // Within the match: a board up to the deciding ones, points short of the target.
+            const bool isBoard = w[0] == "board";
+            const uint64_t max = isBoard ? 99 : uint64_t(Tournament::kTarget - 1);
+            if (w.size() != (isBoard ? 2u : 3u))
+                return fail(isBoard ? "board takes N" : "points takes P1 and P2");
+            for (size_t k = 1; k < w.size(); ++k) {
+                uint64_t n;
+                if (!parseWholeNumber(w[k], n) || n > max || (isBoard && n == 0))
+                    return fail("bad " + w[0] + " '" + w[k] + "' (" + (isBoard ? "1" : "0") + " to " +
+                                std::to_string(max) + ")");
+                (isBoard ? board : points[k - 1]) = int(n);
+            }
+            continue;
         } else {
             return fail("unknown item '" + w[0] + "'");
         }

@@ -3,6 +3,7 @@
 //   White X Z | Black X Z | Queen X Z      the next piece of that name (scene order) at world X Z
 //   tray White N | tray Black N            count game: N more men of that colour already in the tray
 //   tray Player1 White N ...               score game: N more men in that player's tray
+//   board N | points P1 P2                 tournament: the match goes on at board N with these points
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct BoardItem {
 
 struct BoardFile {
     std::vector<BoardItem> items;
+    // Tournament: the board the match goes on at (0: the first) and the points so far.
+    int board = 0;
+    int points[2] = {0, 0};
     // Parses the file; on failure returns false with "FILE:LINE: problem".
     bool load(const std::string& file, std::string& error);
     bool parse(const std::string& text, const std::string& fileName, std::string& error);

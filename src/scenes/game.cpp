@@ -33,7 +33,13 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
         TemporaryGameVars::isPlayWithRobot = setup.mode == "robot" || setup.mode == "tournament-robot";
         TemporaryGameVars::isPlayWithScore = setup.mode == "score";
         TemporaryGameVars::isPlayTournament = setup.mode.rfind("tournament", 0) == 0;
-        if (TemporaryGameVars::isPlayTournament) Tournament::startMatch();
+        if (TemporaryGameVars::isPlayTournament) {
+            Tournament::startMatch();
+            // A set-up later in the match: the board it goes on at and the points so far.
+            if (match->board.board) Tournament::board = match->board.board;
+            Tournament::points[0] = match->board.points[0];
+            Tournament::points[1] = match->board.points[1];
+        }
     }
     RobotMatches::bothSides = setup.robotsBoth;
     auto homeOptions = std::make_shared<HomeOptions>();

@@ -155,6 +155,8 @@ void buildNotices(Engine& e, Object& hud, GameManager3D& gm, StikerControllerFor
     uiRect(boardTitle->object()).setReferencePosition(ml::kBoardPanelTitleAt);
     gm.BoardSummaryText = &kit::text(e, board, "BoardSummaryText", ml::kBoardSummaryAt, ml::kBoardSummarySize,
                                      "", ml::kBoardSummaryFont, {1, 0.85f, 0.3f, 1});
+    gm.BoardScoreText = &kit::text(e, board, "BoardScoreText", ml::kBoardScoreAt, ml::kBoardScoreSize, "",
+                                   ml::kBoardScoreFont, kCream);
     gm.boardPanel = &board;
     board.setActive(false);
 }

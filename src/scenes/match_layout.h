@@ -124,10 +124,13 @@ constexpr float kWinnerReasonFont = 30;
 constexpr Vec2 kBoardNumAt{360, 56};
 constexpr Vec2 kBoardNumSize{300, 44};
 constexpr float kBoardNumFont = 30;
-constexpr Vec2 kBoardPanelSize{600, 180};
-constexpr Vec2 kBoardPanelTitleAt{360, 600};
-constexpr Vec2 kBoardSummaryAt{360, 660};
-constexpr Vec2 kBoardSummarySize{560, 50};
-constexpr float kBoardSummaryFont = 32;
+constexpr Vec2 kBoardPanelSize{600, 190};
+constexpr Vec2 kBoardPanelTitleAt{360, 588};
+constexpr Vec2 kBoardSummaryAt{360, 640};
+constexpr Vec2 kBoardSummarySize{560, 44};
+constexpr float kBoardSummaryFont = 26;
+constexpr Vec2 kBoardScoreAt{360, 688};
+constexpr Vec2 kBoardScoreSize{560, 36};
+constexpr float kBoardScoreFont = 24;
 
 }  // namespace irorov::match_layout

@@ -155,8 +155,6 @@ TEST(Program, RunsRepeatAndRecordingsReplay) {
     EXPECT_EQ(readFile(tmp("a.json")), readFile(tmp("c.json")));
 }
 
-// Scripted matches of the real program against their committed log and state dump. Anything that
-// moves the game's outcome (friction, rules, timings) shows here; a run's paths do not.
 // The tournament form, for two players, against the robot and robot against robot.
 TEST(CommandLine, TakesTheTournamentModes) {
     std::string err;
@@ -198,6 +196,8 @@ TEST(KeysAndController, PlayTheWinningMatchToItsWinner) {
               std::string::npos);
 }
 
+// Scripted matches of the real program against their committed log and state dump. Anything that
+// moves the game's outcome (friction, rules, timings) shows here; a run's paths do not.
 TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
     struct GoldenRun {
         const char* name;
@@ -208,6 +208,9 @@ TEST(Golden, ScriptedMatchesGiveTheCommittedLogAndState) {
          "--seconds 12 --input " + kData + "winning_shots.txt --board " + kData + "winning_board.txt"},
         {"score_end", "--mode score --seconds 12 --input " + kData + "winning_shots.txt --board " + kData +
                           "score_end_board.txt"},
+        // The last board of a tournament: its summary, then the match's winner and score.
+        {"tournament_end", "--mode tournament --seconds 14.3 --input " + kData +
+                               "winning_shots.txt --board " + kData + "tournament_end_board.txt"},
     };
     auto withoutPaths = [](std::string text) {
         for (const std::string& dir : {std::string(IROROV_SOURCE_DIR), ::testing::TempDir()}) {

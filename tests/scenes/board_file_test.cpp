@@ -63,6 +63,10 @@ const Case kCases[] = {
      "b.txt:10: there are only 9 White pieces"},
     {"TenBlackMenInTheTrays", "tray Black 6\ntray Player2 Black 4\n", "b.txt:2: more than 9 Black men"},
     {"TwoQueens", "Queen 1 1\nQueen 2 2\n", "b.txt:2: there are only 1 Queen pieces"},
+    {"ATournamentGoesOnAtABoardWithItsPoints", "board 7\npoints 21 14\n", ""},
+    {"TheTournamentsBoardsStartAtOne", "board 0\n", "b.txt:1: bad board '0' (1 to 99)"},
+    {"PointsStopShortOfTheTarget", "points 25 3\n", "b.txt:1: bad points '25' (0 to 24)"},
+    {"PointsNeedBothPlayers", "points 3\n", "b.txt:1: points takes P1 and P2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardFiles, ::testing::ValuesIn(kCases),
