@@ -28,7 +28,7 @@ void _fb_AdHendler::LoadBanner(Object& owner) {
     // A banner answering after its screen was left is logged and taken down: it never shows (nor
     // its red frame) on a screen that did not ask for it, and its failure goes to no other network.
     adView->onLoaded = guarded([this, view] {
-        if (retired(view)) {
+        if (retired_.has(view)) {
             Log::line("fb Banner loaded.");
             return takeDown(view);
         }
@@ -38,7 +38,7 @@ void _fb_AdHendler::LoadBanner(Object& owner) {
         if (AdsHandler* m = AdsHandler::Instance) m->isLoadBaner = true;
     });
     adView->onFailed = guarded([this, view](const std::string& error) {
-        if (retired(view)) {
+        if (retired_.has(view)) {
             Log::line("fb Banner failed to load with error: " + error);
             return takeDown(view);
         }
@@ -102,25 +102,20 @@ bool _fb_AdHendler::ShowInterstitial() {
     return true;
 }
 
-bool _fb_AdHendler::retired(const audience_ads::AdView* view) const {
-    for (auto& v : retired_)
-        if (v.get() == view) return true;
-    return false;
+namespace {
+void disposeOnce(audience_ads::AdView& v) {
+    if (v.unit().state != AdUnit::State::Destroyed) v.dispose();
 }
+}  // namespace
 
 void _fb_AdHendler::takeDown(const audience_ads::AdView* view) {
-    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
-        if (it->get() != view) continue;
-        if ((*it)->unit().state != AdUnit::State::Destroyed) (*it)->dispose();
-        retired_.erase(it);
-        return;
-    }
+    retired_.takeDown(view, disposeOnce);
 }
 
 void _fb_AdHendler::DestoryBannerAds() {
     if (!isBannerLoad) {
         // Still loading: it is taken down when it answers.
-        if (adView) retired_.push_back(std::move(adView));
+        retired_.add(std::move(adView));
         adView.reset();
         return;
     }
@@ -152,9 +147,7 @@ void _fb_AdHendler::DestoryIntertitialAds() {
 
 void _fb_AdHendler::teardown() {
     DestoryBannerAds();
-    for (auto& v : retired_)
-        if (v->unit().state != AdUnit::State::Destroyed) v->dispose();
-    retired_.clear();
+    retired_.takeDownAll(disposeOnce);
     DestoryDilogueBannerAds();
     DestoryIntertitialAds();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/retired_banners.h"
 #include "platform/adsdk/audience_ads.h"
 
 namespace irorov {
@@ -43,10 +44,8 @@ class _fb_AdHendler {
     // Events may outlive the adapter; they then find it gone.
     template <class F>
     auto guarded(F f);
-    // Bottom banners the screen no longer wants, still loading: each is taken down when it answers.
-    std::vector<std::shared_ptr<audience_ads::AdView>> retired_;
-    bool retired(const audience_ads::AdView* view) const;
     void takeDown(const audience_ads::AdView* view);
+    RetiredBanners<audience_ads::AdView> retired_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

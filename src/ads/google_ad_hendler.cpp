@@ -30,12 +30,12 @@ void _google_AdHendler::RequestBanner() {
     // A banner answering after its screen was left is logged and taken down: it never shows on
     // a screen that did not ask for it, and its failure is not sent to the other network.
     bannerView->onAdLoaded = guarded([this, view] {
-        if (!retired(view)) return HandleOnAdLoadedBanner();
+        if (!retired_.has(view)) return HandleOnAdLoadedBanner();
         Log::line("HandleOnAdLoadedBanner");
         takeDown(view);
     });
     bannerView->onAdFailedToLoad = guarded([this, view](const std::string& e) {
-        if (!retired(view)) return HandleOnAdFailedToLoadBanner(e);
+        if (!retired_.has(view)) return HandleOnAdFailedToLoadBanner(e);
         Log::line("HandleOnAdFailedToLoadBanner");
         takeDown(view);
     });
@@ -69,29 +69,14 @@ bool _google_AdHendler::showInterstitial() {
     return true;
 }
 
-void _google_AdHendler::retire(std::shared_ptr<google_ads::BannerView> view) {
-    if (view) retired_.push_back(std::move(view));
-}
-
-bool _google_AdHendler::retired(const google_ads::BannerView* view) const {
-    for (auto& v : retired_)
-        if (v.get() == view) return true;
-    return false;
-}
-
 void _google_AdHendler::takeDown(const google_ads::BannerView* view) {
-    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
-        if (it->get() != view) continue;
-        (*it)->destroy();
-        retired_.erase(it);
-        return;
-    }
+    retired_.takeDown(view, [](google_ads::BannerView& v) { v.destroy(); });
 }
 
 void _google_AdHendler::DestoryBannerAds() {
     if (!isBannerLoad) {
         // Still loading: it is taken down when it answers.
-        retire(std::move(bannerView));
+        retired_.add(std::move(bannerView));
         return;
     }
     isBannerLoad = false;
@@ -112,8 +97,7 @@ void _google_AdHendler::DestoryIntertitialAds() {
 
 void _google_AdHendler::teardown() {
     DestoryBannerAds();
-    for (auto& v : retired_) v->destroy();
-    retired_.clear();
+    retired_.takeDownAll([](google_ads::BannerView& v) { v.destroy(); });
     DestoryDilogueBannerAds();
     if (interstitial) interstitial->destroy();
 }

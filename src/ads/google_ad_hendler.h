@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/retired_banners.h"
 #include "platform/adsdk/google_ads.h"
 
 namespace irorov {
@@ -50,11 +51,8 @@ class _google_AdHendler {
   private:
     template <class F>
     auto guarded(F f);
-    // Bottom banners the screen no longer wants, still loading: each is taken down when it answers.
-    void retire(std::shared_ptr<google_ads::BannerView> view);
-    bool retired(const google_ads::BannerView* view) const;
     void takeDown(const google_ads::BannerView* view);
-    std::vector<std::shared_ptr<google_ads::BannerView>> retired_;
+    RetiredBanners<google_ads::BannerView> retired_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

@@ -1,6 +1,7 @@
 // "setting_screen": sound on or off, share, rate, and the way to the customisation screen.
+#include <functional>
 #include <memory>
-#include <tuple>
+#include <string>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -17,58 +18,59 @@ namespace irorov {
 
 namespace {
 
-// The robot's level (player 2 in the robot mode): the chosen one lit, the others dimmed.
-void robotLevelRow(Engine& e, Object& root) {
-    kit::text(e, root, "RobotLabel", {360, 842}, {640, 44}, "Robot level", 28, menu::kInk);
-    auto picks = std::make_shared<std::vector<std::pair<RobotLevel, Image*>>>();
+// One button of a row of choices.
+struct Choice {
+    std::string name, label;
+    float x;
+    std::function<void()> choose;
+    std::function<bool()> chosen;
+};
+
+// A labelled row of choices: the chosen one lit, the others dimmed.
+void choiceRow(Engine& e, Object& root, const std::string& name, const std::string& label, float y, Vec2 size,
+               std::vector<Choice> row) {
+    kit::text(e, root, name + "Label", {360, y}, {640, 44}, label, 28, menu::kInk);
+    auto picks = std::make_shared<std::vector<std::pair<std::function<bool()>, Image*>>>();
     auto show = [picks] {
-        for (auto& [level, image] : *picks)
-            if (image)
-                image->color = level == RobotLevels::player2 ? Color::white() : Color{0.55f, 0.55f, 0.55f, 1};
+        for (auto& [chosen, image] : *picks)
+            if (image) image->color = chosen() ? Color::white() : Color{0.55f, 0.55f, 0.55f, 1};
     };
-    const std::pair<RobotLevel, float> row[] = {
-        {RobotLevel::Easy, 190}, {RobotLevel::Classic, 360}, {RobotLevel::Hard, 530}};
-    for (auto [level, x] : row) {
-        std::string label = RobotLevels::name(level);
-        Button& b = menu::wideButton(e, root, "Robot" + label, {x, 900}, label, "",
-                                     // A copy: clang 14 cannot capture a structured binding.
-                                     [chosen = level, show] {
-                                         if (AudioManager::instance)
-                                             AudioManager::instance->PlayButtonClick();
-                                         RobotLevels::player2 = chosen;
-                                         show();
-                                     },
-                                     {160, 72});
-        picks->push_back({level, b.object().get<Image>()});
+    for (Choice& c : row) {
+        Button& b = menu::wideButton(
+            e, root, c.name, {c.x, y + 58}, c.label, "",
+            [choose = c.choose, show] {
+                if (AudioManager::instance) AudioManager::instance->PlayButtonClick();
+                choose();
+                show();
+            },
+            size);
+        picks->push_back({c.chosen, b.object().get<Image>()});
     }
     show();
 }
 
+// The robot's level (player 2 in the robot mode).
+void robotLevelRow(Engine& e, Object& root) {
+    std::vector<Choice> row;
+    for (auto [level, x] :
+         {std::pair{RobotLevel::Easy, 190.0f}, {RobotLevel::Classic, 360.0f}, {RobotLevel::Hard, 530.0f}}) {
+        std::string label = RobotLevels::name(level);
+        // Copies: clang 14 cannot capture a structured binding.
+        row.push_back({"Robot" + label, label, x, [l = level] { RobotLevels::player2 = l; },
+                       [l = level] { return RobotLevels::player2 == l; }});
+    }
+    choiceRow(e, root, "Robot", "Robot level", 842, {160, 72}, std::move(row));
+}
+
 // The pieces' look: the standard colours, or the colour-blind-safe queen and traced line.
 void lookRow(Engine& e, Object& root) {
-    kit::text(e, root, "LookLabel", {360, 970}, {640, 44}, "Colours", 28, menu::kInk);
-    auto picks = std::make_shared<std::vector<std::pair<bool, Image*>>>();
-    auto show = [picks] {
-        for (auto& [colourBlind, image] : *picks)
-            if (image)
-                image->color = colourBlind == TemporaryGameVars::isColourBlindLook
-                                   ? Color::white()
-                                   : Color{0.55f, 0.55f, 0.55f, 1};
-    };
-    const std::tuple<bool, const char*, const char*, float> row[] = {
-        {false, "LookStandard", "Standard", 235}, {true, "LookColourBlind", "Colour-blind", 485}};
-    for (auto [colourBlind, name, label, x] : row) {
-        Button& b = menu::wideButton(e, root, name, {x, 1028}, label, "",
-                                     [chosen = colourBlind, show] {
-                                         if (AudioManager::instance)
-                                             AudioManager::instance->PlayButtonClick();
-                                         TemporaryGameVars::isColourBlindLook = chosen;
-                                         show();
-                                     },
-                                     {230, 72});
-        picks->push_back({colourBlind, b.object().get<Image>()});
-    }
-    show();
+    std::vector<Choice> row;
+    for (bool colourBlind : {false, true})
+        row.push_back({colourBlind ? "LookColourBlind" : "LookStandard",
+                       colourBlind ? "Colour-blind" : "Standard", colourBlind ? 485.0f : 235.0f,
+                       [colourBlind] { TemporaryGameVars::isColourBlindLook = colourBlind; },
+                       [colourBlind] { return TemporaryGameVars::isColourBlindLook == colourBlind; }});
+    choiceRow(e, root, "Look", "Colours", 970, {230, 72}, std::move(row));
 }
 
 }  // namespace
