@@ -295,8 +295,9 @@ void UiSystem::readInput(Engine& engine) {
     readKeys(engine, *in);
     if (in->pointerPressed()) {
         pressAt(engine, pos);
-    } else if (pressed_ && (in->pointerHeld() || in->pointerReleased()) && !(pos == lastPointer_)) {
-        // A move in the frame of the release still counts.
+    } else if (pressed_ && (in->pointerHeld() || in->pointerReleased()) && !(pos == lastPointer_) &&
+               !engine.isHeld(pressed_->object())) {
+        // A move in the frame of the release still counts; a widget of a held scene stays put.
         if (auto* s = dynamic_cast<Slider*>(pressed_)) {
             if (!s->dragging_) {
                 s->dragging_ = true;

@@ -121,6 +121,18 @@ TEST(Slider, AMoveInTheFrameOfTheReleaseCounts) {
     EXPECT_FLOAT_EQ(s.slider->value(), 0.75f);
 }
 
+// While its scene is held, a slider pressed before the hold neither moves nor hears of frames.
+TEST(Slider, AHeldScenesSliderStaysPut) {
+    SliderScene s;
+    s.press({210, 1100});
+    s.h.frames(1);
+    s.h.engine().holdSceneWhile([] { return true; });
+    s.move({510, 1100});
+    s.h.frames(2);
+    EXPECT_EQ(s.trace, (std::vector<std::string>{"value 25"}));
+    EXPECT_FLOAT_EQ(s.slider->value(), 0.25f);
+}
+
 TEST(Slider, SetValueClampsAndNotifiesOnlyOnChange) {
     SliderScene s;
     struct Case {
