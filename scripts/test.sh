@@ -21,10 +21,11 @@ in_empty_home() {
   rmdir "$home"
 }
 suite() { in_empty_home ctest --preset "$1" -j"$(nproc)"; }
-suite debug
-# The room server's own tests: its Redis and server processes on loopback, started by the tests.
+# The room server's packages (the online tests start its processes), then its own tests: Redis and
+# two server processes on loopback, started by the tests.
 ./scripts/server-packages.sh
-(cd server && node --test test/*.test.js)
+(cd server && in_empty_home node --test test/*.test.js)
+suite debug
 suite asan
 suite tsan
 # The second compiler: clang 14 builds the tree (no benchmarks) and passes the suite.

@@ -37,6 +37,13 @@ std::string usage() {
            "  --ads fill|fail|slow|off  how the offline ad networks answer (default fill); google=...\n"
            "                         or fb=... for one network (may repeat); first=google|fb|none: the\n"
            "                         network asked first\n"
+           "  --online host [CODE]   create a room on the room server (CODE: ask for that code) and\n"
+           "                         play its guest from another device\n"
+           "  --online join CODE     join the room CODE\n"
+           "  --server URL           the room server, ws://HOST:PORT (see ./scripts/server.sh)\n"
+           "  --speed F              headless online runs play F game seconds per second (default 1)\n"
+           "  --input-turns          --input's times count only the time this device's striker waits\n"
+           "                         for its shot (scripted online matches, and the same played here)\n"
            "A value follows its option as the next word or after '=' (--seconds=5); -- ends the options.\n"
            "Exit status: 0 done, 1 the window or an output failed, 2 a bad argument or input file,\n"
            "3 no font found.\n"
@@ -105,6 +112,32 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.fullscreen = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--input-turns") {
+            o.inputTurns = true;
+        } else if (a == "--online") {
+            auto v = value("host or join");
+            if (!v) return std::nullopt;
+            if (*v != "host" && *v != "join")
+                return error = "--online: expected host or join, got " + *v, std::nullopt;
+            o.online = *v;
+            // The code: required after join, optional after host.
+            if (o.online == "join" || (i + 1 < args.size() && !isOption(args[i + 1]))) {
+                auto c = value("a room code");
+                if (!c) return std::nullopt;
+                o.onlineCode = *c;
+            }
+        } else if (a == "--server") {
+            auto v = value("a server address");
+            if (!v) return std::nullopt;
+            if (v->empty()) return error = "--server: empty address", std::nullopt;
+            o.server = *v;
+        } else if (a == "--speed") {
+            auto v = value("a number");
+            double f;
+            if (!v) return std::nullopt;
+            if (!toNumber(*v, f) || f < 0.1 || f > 20)
+                return error = "--speed: a number from 0.1 to 20: '" + *v + "'", std::nullopt;
+            o.speed = f;
         } else if (a == "--seconds") {
             auto v = value("a number of seconds");
             double s;
@@ -188,6 +221,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         // A switch given "=value" (--mute=yes): the value was never taken.
         if (inlineValue) return error = a + " takes no value", std::nullopt;
     }
+    if (!o.online.empty() && o.server.empty()) return error = "--online needs --server URL", std::nullopt;
+    if (o.online.empty() && !o.server.empty()) return error = "--server goes with --online", std::nullopt;
+    if (!o.online.empty() && (o.robotsBoth || (!o.mode.empty() && o.mode != "count")))
+        return error = "--online plays the count game between two people", std::nullopt;
     if (o.robotsBoth && !o.mode.empty() && o.mode != "robot" && o.mode.rfind("tournament", 0) != 0)
         return error = "--robots both plays the robot mode, not --mode " + o.mode, std::nullopt;
     return o;

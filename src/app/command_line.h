@@ -33,6 +33,14 @@ struct Options {
     bool colourBlind = false;  // --look colour-blind
     bool fullscreen = false;
     AdServerSettings ads;
+    // --online host [CODE] | join CODE, --server URL: a match against another device.
+    std::string online;  // host, join or empty
+    std::string onlineCode;
+    std::string server;
+    double speed = 1;  // game seconds per wall second of a headless online run
+    // --input-turns: the script's times count only the time this device's striker waits for
+    // its shot, so that a scripted match plays the same however long the other device takes.
+    bool inputTurns = false;
 };
 
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.

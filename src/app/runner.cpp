@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/online_start.h"
 #include "app/run_files.h"
+#include "online/online_session.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -21,6 +23,7 @@
 #include "platform/render/render_system.h"
 #include "scenes/game.h"
 #include "settings/game_settings.h"
+#include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {
 namespace {
@@ -105,7 +108,7 @@ int runProgram(const std::vector<std::string>& args) {
     po.ads = o.ads;
     if (!installPlatform(*engine, po, error))
         return refuse(1, "cannot open the window: " + error + "\n(try --headless)");
-    GameSetup gs{o.mode, o.boardFile, o.dumpStateFile, o.mute};
+    GameSetup gs{o.online.empty() ? o.mode : "count", o.boardFile, o.dumpStateFile, o.mute};
     gs.shotStatesFile = o.shotStatesFile;
     gs.robotsBoth = o.robotsBoth;
     if (!setupGame(*engine, gs, error)) return refuse(2, error);
@@ -114,7 +117,7 @@ int runProgram(const std::vector<std::string>& args) {
         RobotLevels::player1 = o.robotLevels->first;
         RobotLevels::player2 = o.robotLevels->second;
     }
-    std::string first = o.scene.empty() ? startScene(*engine) : o.scene;
+    std::string first = o.scene.empty() ? (o.online.empty() ? startScene(*engine) : "Play_screen") : o.scene;
     if (!engine->hasScene(first)) return refuse(2, "unknown scene: " + first);
 
     // Everything is accepted: only now are the outputs created.
@@ -133,6 +136,11 @@ int runProgram(const std::vector<std::string>& args) {
         return refuse(2, error);
     if (!o.recordFile.empty()) recorder.attach(input);
     if (!o.inputFile.empty()) script.attach(input);
+    if (o.inputTurns || !o.online.empty())
+        script.clock = [] { return StikerControllerFor23D::ownTurnSeconds; };
+    if (!o.online.empty()) {
+        if (int failedOnline = startOnline(o, error)) return refuse(failedOnline, error);
+    }
     auto& render = *engine->system<RenderSystem>();
     if (!o.screenshotFile.empty()) render.captureAt(o.screenshotTime, o.screenshotFile);
 
@@ -163,6 +171,7 @@ int runProgram(const std::vector<std::string>& args) {
         if (o.seconds >= 0 && engine->time().time + dt > o.seconds + 1e-9) break;
         recorder.frame(engine->time().time, dt);
         engine->frame(dt);
+        if (o.headless && !o.online.empty()) paceOnline(engine->time().time, o.speed);
     }
     // Every output is checked, and each failure is named.
     int code = 0;
@@ -174,6 +183,7 @@ int runProgram(const std::vector<std::string>& args) {
     if (!recorder.close(error)) failed(error);
     bool shotFailed = !o.screenshotFile.empty() && (!render.captureDone() || render.captureFailed());
     engine.reset();
+    OnlineSession::stop();
     if (!Log::close(&error) && !o.logFile.empty()) failed(error);  // the default log is no output asked for
     if (shotFailed) failed("no screenshot was saved to " + o.screenshotFile);
     return code;

@@ -5,6 +5,8 @@
 #include "ads/ads_handler.h"
 #include "audio/audio_manager.h"
 #include "match/game_manager_3d.h"
+#include "online/online_match.h"
+#include "online/online_session.h"
 #include "platform/adsdk/ad_server.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
@@ -104,6 +106,7 @@ void buildPlayScreen(Engine& e, const MatchOptions& options) {
     coachButtons(e, hud, coach);
 
     if (!options.board.items.empty()) e.create("BoardSetup").add<BoardSetup>().board = options.board;
+    if (OnlineSession::current()) e.create("OnlineMatch").add<OnlineMatch>();
 }
 
 }  // namespace irorov

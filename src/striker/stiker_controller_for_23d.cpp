@@ -66,6 +66,7 @@ void StikerControllerFor23D::start() {
     if (audioSource.size() > 0) audioSource[0]->playWhenLive = false;
     if (audioSource.size() > 1) AudioManager::setUpSlidingLoop(*audioSource[1]);
     timeplay = totalTime;
+    ownTurnSeconds = 0;
     if (!InstanceFor23D) InstanceFor23D = this;
     rb = object().get<RigidBody>();
     col = object().get<Collider>();
@@ -164,6 +165,7 @@ void StikerControllerFor23D::MouseButtonUpProcess() {
     if (shot::shoots(forcePos)) {
         if (GameManager3D::instance) GameManager3D::instance->AllCarrommenUnFreeze();
         ++MatchTally::shots;
+        if (onShot) onShot(object().position(), forcePos);
         forcePos = shot::scaledPull(forcePos);
         if (rb) rb->addForce(shot::force(forcePos, factor), ForceMode::Force);
         if (col && col->isTrigger()) col->setTrigger(false);
@@ -237,11 +239,13 @@ void StikerControllerFor23D::prepareStriker(Direction dir) {
 void StikerControllerFor23D::DirectionDown() {
     prepareStriker(Direction::Down);
     if (TemporaryGameVars::isPlayWithRobot && RobotMatches::bothSides) startDownRobot();
+    if (onTurnPrepared) onTurnPrepared(Direction::Down);
 }
 
 void StikerControllerFor23D::DirectionUp() {
     prepareStriker(Direction::Up);
     if (TemporaryGameVars::isPlayWithRobot) startUpRobot();
+    if (onTurnPrepared) onTurnPrepared(Direction::Up);
 }
 
 // No robot turn follows a win: the winner shows, and the match goes back to the home screen.

@@ -29,6 +29,19 @@ class StikerControllerFor23D : public Behaviour {
     static inline StikerControllerFor23D* InstanceFor23D = nullptr;
     // Called after every shot's resolution, once the referee is done (the per-shot state dump).
     static inline std::function<void()> onResolved;
+    // Online play: a shot's release (the striker's spot and the pull, world units), a turn
+    // prepared on a baseline, and this device's turn clock running out.
+    static inline std::function<void(Vec3 spot, Vec3 pull)> onShot;
+    static inline std::function<void(Direction)> onTurnPrepared;
+    static inline std::function<void()> onTimedOut;
+    // The shooter plays on another device: its input is not read here and this device's clock
+    // does not run out for it (the shooter's does).
+    bool handsOff = false;
+    // Seconds a person's striker has waited on its baseline for the shot, this match, on this
+    // device (--input-turns).
+    static inline double ownTurnSeconds = 0;
+    // The baseline the last resolution handed the striker to.
+    Direction handedTo = Direction::Down;
 
     Object* Arrow = nullptr;
     Object* Circle = nullptr;
@@ -112,6 +125,12 @@ class StikerControllerFor23D : public Behaviour {
     void findDirection(Vec3 dir);
     void showTurnOfPlayer(const std::string& txt);
     void hideTurnOfPlayer();
+    // The end of the turn clock, here or on the shooter's device.
+    void timeOut();
+    // The other device's aim: the striker's x on the baseline and the pull, while `held`.
+    void showRemoteAim(float x, Vec3 pull, bool held);
+    // The other device's shot, played here as if released here.
+    void playRemoteShot(float x, Vec3 pull);
 
   private:
     Routine resolution();

@@ -30,7 +30,8 @@ void StikerControllerFor23D::update() {
     // 2. Turn clock. It stands with the whole match while the exit dialogue or an interstitial
     // covers it (the scene is held then: see matchCovered), so it only counts here.
     if (isStrikerSet) {
-        timeplay -= dt;
+        if (!handsOff) timeplay -= dt;
+        if (!handsOff && !(RobotManager::Instance && RobotManager::Instance->turnOfRobot)) ownTurnSeconds += dt;
         if (gm) {
             float frac = totalTime > 0 ? timeplay / totalTime : 0;
             bool down = strikeDirection == Direction::Down;
@@ -47,17 +48,8 @@ void StikerControllerFor23D::update() {
             playTimeAudio = false;
         }
         if (timeplay <= 0) {
-            if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
-            if (Circle) Circle->setLocalScale({0, 0, 0});
-            timeplay = totalTime;
-            if (UpS) UpS->interactable = false;
-            if (DownS) DownS->interactable = false;
-            isStrikerSet = false;
-            isTouched = false;
-            issetDir = true;
-            hideDots();
-            ++MatchTally::timeouts;
-            if (RobotManager::Instance) RobotManager::Instance->turnTimedOut();
+            timeOut();
+            if (onTimedOut) onTimedOut();
         }
     }
 
@@ -72,8 +64,8 @@ void StikerControllerFor23D::update() {
             Input* in = engine().system<Input>();
             Camera* cam = Camera::main();
             // The keys place the striker even where it overlaps a piece: that is how it gets off.
-            if (!robot && in) keyPlace(*in, dt);
-            if (rotateScript3D && rotateScript3D->CanHit && !robot && in && cam) {
+            if (!robot && !handsOff && in) keyPlace(*in, dt);
+            if (rotateScript3D && rotateScript3D->CanHit && !robot && !handsOff && in && cam) {
                 Vec3 world = cam->windowToWorld(in->pointerPosition(), 0);
                 if (in->pointerPressed()) MouseButtonDownProcess(world);
                 // A move in the frame of the release still pulls.
@@ -122,6 +114,21 @@ void StikerControllerFor23D::lookForRest() {
         }
     isAllKukriStop = true;
     stopAllKukri();
+}
+
+void StikerControllerFor23D::timeOut() {
+    if (!isStrikerSet) return;
+    if (rotateScript3D && rotateScript3D->isRotate) rotateScript3D->DisableRotate();
+    if (Circle) Circle->setLocalScale({0, 0, 0});
+    timeplay = totalTime;
+    if (UpS) UpS->interactable = false;
+    if (DownS) DownS->interactable = false;
+    isStrikerSet = false;
+    isTouched = false;
+    issetDir = true;
+    hideDots();
+    ++MatchTally::timeouts;
+    if (RobotManager::Instance) RobotManager::Instance->turnTimedOut();
 }
 
 void StikerControllerFor23D::Example() {

@@ -47,6 +47,7 @@ void StikerControllerFor23D::coverQueen(bool p1) {
 void StikerControllerFor23D::handOver(Direction next) {
     bool shooterDown = strikeDirection == Direction::Down;
     bool nextDown = next == Direction::Down;
+    handedTo = next;
     auto texture = [](Object* o, const Texture* t) {
         if (Renderer* r = o ? o->get<Renderer>() : nullptr) r->material.mainTexture = t;
     };

@@ -178,7 +178,7 @@ void InputScript::feed(Engine& engine, Input& input) {
         input.push({InputKind::Release, last_});
         releaseAfterClick_ = false;
     }
-    double now = engine.time().time + 1e-9;
+    double now = (clock ? clock() : engine.time().time) + 1e-9;
     Camera* cam = Camera::main();
     while (next_ < events_.size() && events_[next_].time <= now) {
         const ScriptEvent& e = events_[next_++];

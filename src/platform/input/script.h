@@ -13,6 +13,7 @@
 //   T frame DT                                      (a recorded frame time, replayed as is)
 // '#' starts a comment.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class InputScript {
 
     // Hooks the script into `input`: due events are queued at each frame's input read.
     void attach(Input& input);
+    // The script's clock in seconds; the engine's game time when unset.
+    std::function<double()> clock;
 
   private:
     void feed(Engine& engine, Input& input);

@@ -1,0 +1,54 @@
+#pragma once
+// The count game between two devices. Each shot goes out as one message (the striker's spot,
+// the pull, the physics step it left on) and both devices play it; when it has come to rest the
+// host sends its board, which the guest takes when its own differs. The shooter's aim goes out
+// about 20 times a second, and the turn clock runs on the shooter's device.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/net/room_link.h"
+#include "settings/game_settings.h"
+
+namespace irorov {
+
+class OnlineSession;
+class StikerControllerFor23D;
+
+class OnlineMatch : public Behaviour {
+  public:
+    static inline OnlineMatch* instance = nullptr;
+    // Shown to the player: the other player left, lost the connection, came back; the end.
+    std::function<void(const std::string&)> notice;
+
+    ~OnlineMatch() override;
+    void start() override;
+    void update() override;
+
+    // The turn this device plays now (1 for the opening shot).
+    int turn() const { return turn_; }
+    bool over() const { return over_; }
+
+  private:
+    // Handles the oldest waiting message; false when it must wait for this device to catch up.
+    bool handle(const RoomMessage& m);
+    void takeBoard(const RoomMessage& m);
+    void resolved();
+    void sendAim(StikerControllerFor23D& sc);
+    bool myTurn() const;
+    void say(const std::string& text);
+
+    OnlineSession* session_ = nullptr;
+    bool host_ = true;
+    Direction mine_ = Direction::Down;
+    int turn_ = 1;
+    int rested_ = 0;  // the last turn whose board the guest has from the host
+    bool over_ = false;
+    std::deque<RoomMessage> waiting_;
+    double aimClock_ = 0;
+    std::string lastAim_;
+    std::function<void()> chainedResolved_;
+};
+
+}  // namespace irorov
