@@ -31,7 +31,8 @@ void StikerControllerFor23D::update() {
     // covers it (the scene is held then: see matchCovered), so it only counts here.
     if (isStrikerSet) {
         if (!handsOff) timeplay -= dt;
-        if (!handsOff && !(RobotManager::Instance && RobotManager::Instance->turnOfRobot)) ownTurnSeconds += dt;
+        if (!handsOff && !(RobotManager::Instance && RobotManager::Instance->turnOfRobot))
+            ownTurnSeconds += dt;
         if (gm) {
             float frac = totalTime > 0 ? timeplay / totalTime : 0;
             bool down = strikeDirection == Direction::Down;
