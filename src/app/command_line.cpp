@@ -40,7 +40,8 @@ std::string usage() {
            "  --online host [CODE]   create a room on the room server (CODE: ask for that code) and\n"
            "                         play its guest from another device\n"
            "  --online join CODE     join the room CODE\n"
-           "  --server URL           the room server, ws://HOST:PORT (see ./scripts/server.sh)\n"
+           "  --server URL           the room server, ws://HOST:PORT (see ./scripts/server.sh), for\n"
+           "                         --online and the Play Online screen\n"
            "  --speed F              headless online runs play F game seconds per second (default 1)\n"
            "  --input-turns          --input's times count only the time this device's striker waits\n"
            "                         for its shot (scripted online matches, and the same played here)\n"
@@ -222,7 +223,6 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         if (inlineValue) return error = a + " takes no value", std::nullopt;
     }
     if (!o.online.empty() && o.server.empty()) return error = "--online needs --server URL", std::nullopt;
-    if (o.online.empty() && !o.server.empty()) return error = "--server goes with --online", std::nullopt;
     if (!o.online.empty() && (o.robotsBoth || (!o.mode.empty() && o.mode != "count")))
         return error = "--online plays the count game between two people", std::nullopt;
     if (o.robotsBoth && !o.mode.empty() && o.mode != "robot" && o.mode.rfind("tournament", 0) != 0)

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 #include "online/online_session.h"
@@ -14,14 +13,6 @@ namespace irorov {
 namespace {
 constexpr double kWaitSeconds = 120;
 
-// The seat's key is kept beside the log, one file a role, while the match lasts.
-std::string seatFile(const std::string& role) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(Log::stateFile()).parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    return (dir / ("online-" + role + ".txt")).string();
-}
 }  // namespace
 
 int startOnline(const Options& o, std::string& error) {
@@ -29,7 +20,7 @@ int startOnline(const Options& o, std::string& error) {
     s.server = o.server;
     s.host = o.online == "host";
     s.code = o.onlineCode;
-    s.seatFile = seatFile(o.online);
+    s.seatFile = OnlineSession::seatFile(o.online);
     if (!OnlineSession::start(s, error)) return 2;
     OnlineSession& session = *OnlineSession::current();
     double until = wallSeconds() + kWaitSeconds;
@@ -56,7 +47,7 @@ int startOnline(const Options& o, std::string& error) {
 
 void paceOnline(double gameTime, double speed) {
     static double start = -1;
-    if (start < 0) start = wallSeconds();
+    if (start < 0) start = wallSeconds() - gameTime / speed;
     double wait = start + gameTime / speed - wallSeconds();
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

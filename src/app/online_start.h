@@ -10,7 +10,7 @@ namespace irorov {
 // Opens the link and waits (at most two minutes) until the other player is in the room. Returns
 // 0 to play on, else the exit code, with `error` saying why.
 int startOnline(const Options& o, std::string& error);
-// Keeps a headless online run at `speed` game seconds per wall second, from the first call on.
+// Keeps a headless run in a room at `speed` game seconds per wall second, from the first call on.
 void paceOnline(double gameTime, double speed);
 
 }  // namespace irorov

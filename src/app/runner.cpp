@@ -22,6 +22,7 @@
 #include "platform/render/font.h"
 #include "platform/render/render_system.h"
 #include "scenes/game.h"
+#include "screens/online_lobby.h"
 #include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
@@ -138,6 +139,7 @@ int runProgram(const std::vector<std::string>& args) {
     if (!o.inputFile.empty()) script.attach(input);
     if (o.inputTurns || !o.online.empty())
         script.clock = [] { return StikerControllerFor23D::ownTurnSeconds; };
+    if (!o.server.empty()) OnlineLobby::server = o.server;
     if (!o.online.empty()) {
         if (int failedOnline = startOnline(o, error)) return refuse(failedOnline, error);
     }
@@ -171,7 +173,8 @@ int runProgram(const std::vector<std::string>& args) {
         if (o.seconds >= 0 && engine->time().time + dt > o.seconds + 1e-9) break;
         recorder.frame(engine->time().time, dt);
         engine->frame(dt);
-        if (o.headless && !o.online.empty()) paceOnline(engine->time().time, o.speed);
+        // A headless program in a room keeps to the clock, so that the other device keeps up.
+        if (o.headless && OnlineSession::current()) paceOnline(engine->time().time, o.speed);
     }
     // Every output is checked, and each failure is named.
     int code = 0;
@@ -182,6 +185,8 @@ int runProgram(const std::vector<std::string>& args) {
     if (!finishGame(*engine, gs, error)) failed(error);
     if (!recorder.close(error)) failed(error);
     bool shotFailed = !o.screenshotFile.empty() && (!render.captureDone() || render.captureFailed());
+    // A program that closes keeps its seat: the room waits a minute for it to come back.
+    if (OnlineSession* s = OnlineSession::current()) s->closing = true;
     engine.reset();
     OnlineSession::stop();
     if (!Log::close(&error) && !o.logFile.empty()) failed(error);  // the default log is no output asked for

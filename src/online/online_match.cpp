@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
+#include "screens/screen_calls.h"
 #include "striker/stiker_controller_for_23d.h"
 #include "striker/striker_anim.h"
 
@@ -47,16 +48,27 @@ bool handedOver(StikerControllerFor23D* sc) {
 
 OnlineMatch::~OnlineMatch() {
     if (instance == this) instance = nullptr;
-    // A match that is over closes its room; one cut short stays open for the come-back.
-    if (over_ && session_ && OnlineSession::current() == session_) session_->link().leave();
+    // Leaving the match (or its end) closes the room; a program that closes keeps its seat.
+    if (session_ && OnlineSession::current() == session_ && (over_ || !session_->closing))
+        session_->link().leave();
     StikerControllerFor23D::onShot = nullptr;
     StikerControllerFor23D::onTimedOut = nullptr;
     StikerControllerFor23D::onResolved = chainedResolved_;
 }
 
-void OnlineMatch::say(const std::string& text) {
+OnlineMatch::OnlineMatch() {
+    method("goHome", [this] { goHome(); });
+}
+
+// The log's line, and a short notice over the board for the player.
+void OnlineMatch::say(const std::string& text, const std::string& shown) {
     Log::line("online: " + text);
-    if (notice) notice(text);
+    if (StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D; sc && !shown.empty())
+        sc->showTurnOfPlayer(shown);
+}
+
+void OnlineMatch::goHome() {
+    if (!screen_calls::sceneChanging()) screen_calls::fadeForward("home_screen");
 }
 
 bool OnlineMatch::myTurn() const {
@@ -146,13 +158,22 @@ bool OnlineMatch::handle(const RoomMessage& m) {
             const NetValue* shot = m.body.find("shot");
             // The shot in play when we went: played here too, whoever's it was.
             if (shot && shot->asMap()) waiting_.insert(waiting_.begin() + 1, {"replay", *shot});
+        } else if (turn == turn_) {
+            // The other player's shot of this turn reached the room while we were away.
+            const NetValue* shot = m.body.find("shot");
+            const std::string* shooter = stringField(m.body, "shooter");
+            if (shot && shot->asMap() && shooter && *shooter != (host_ ? "host" : "guest"))
+                waiting_.insert(waiting_.begin() + 1, {"shot", *shot});
         }
         return true;
     }
     if (t == "peer") {
         bool present = false;
         if (const NetValue* p = m.body.find("present")) p->asBool(present);
-        say(present ? "the other player is here" : "the other player lost the connection");
+        peerAway_ = !present;
+        const char* other = host_ ? "Player 2" : "Player 1";
+        say(present ? "the other player is here" : "the other player lost the connection",
+            std::string(other) + (present ? " is here" : " lost the connection"));
         return true;
     }
     if (t == "refused") {
@@ -164,9 +185,14 @@ bool OnlineMatch::handle(const RoomMessage& m) {
     }
     if (t == "ended" || t == "lost") {
         const std::string* why = stringField(m.body, "reason");
-        if (t == "ended") over_ = true;
-        say((t == "ended" ? "the match is over: " : "connection lost, coming back: ") +
-            (why ? *why : std::string("?")));
+        const std::string reason = why ? *why : std::string("?");
+        if (t == "ended") {
+            over_ = true;
+            say("the match is over: " + reason, "The online match is over");
+            callAfter("goHome", 3);
+        } else {
+            say("connection lost, coming back: " + reason, "Connection lost");
+        }
         return true;
     }
     const int64_t turn = intField(m.body, "turn", -1);
@@ -235,6 +261,12 @@ void OnlineMatch::update() {
 
     StikerControllerFor23D* sc = StikerControllerFor23D::InstanceFor23D;
     if (!sc) return;
+    // While a seat is empty, say so every few seconds: the room holds it a minute.
+    noticeClock_ += engine().time().deltaTime;
+    if (!over_ && noticeClock_ > 2.5 && (peerAway_ || !session_->link().connected())) {
+        noticeClock_ = 0;
+        sc->showTurnOfPlayer(!session_->link().connected() ? "Coming back..." : "Waiting for them...");
+    }
     // Our turn once the host's board of the turn before is here (the host's own is the board).
     const bool ready = host_ || rested_ >= turn_ - 1;
     sc->handsOff = over_ || !myTurn() || !ready;

@@ -19,9 +19,7 @@ class StikerControllerFor23D;
 class OnlineMatch : public Behaviour {
   public:
     static inline OnlineMatch* instance = nullptr;
-    // Shown to the player: the other player left, lost the connection, came back; the end.
-    std::function<void(const std::string&)> notice;
-
+    OnlineMatch();
     ~OnlineMatch() override;
     void start() override;
     void update() override;
@@ -37,7 +35,8 @@ class OnlineMatch : public Behaviour {
     void resolved();
     void sendAim(StikerControllerFor23D& sc);
     bool myTurn() const;
-    void say(const std::string& text);
+    void say(const std::string& text, const std::string& shown = "");
+    void goHome();
 
     OnlineSession* session_ = nullptr;
     bool host_ = true;
@@ -47,6 +46,8 @@ class OnlineMatch : public Behaviour {
     bool over_ = false;
     std::deque<RoomMessage> waiting_;
     double aimClock_ = 0;
+    double noticeClock_ = 0;
+    bool peerAway_ = false;
     std::string lastAim_;
     std::function<void()> chainedResolved_;
 };

@@ -1,5 +1,7 @@
 #include "online/online_session.h"
 
+#include <filesystem>
+
 #include "platform/core/log.h"
 
 namespace irorov {
@@ -24,8 +26,17 @@ bool OnlineSession::start(const RoomLinkSettings& settings, std::string& error) 
     s->link_ = RoomLink::open(settings, error);
     if (!s->link_) return false;
     s->host_ = settings.host;
+    running().reset();  // one room at a time
     running() = std::move(s);
     return true;
+}
+
+std::string OnlineSession::seatFile(const std::string& role) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(Log::stateFile()).parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return (dir / ("online-" + role + ".txt")).string();
 }
 
 void OnlineSession::stop() {

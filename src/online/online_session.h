@@ -18,6 +18,8 @@ class OnlineSession {
     // Opens the link; false with `error` for settings that cannot work.
     static bool start(const RoomLinkSettings& settings, std::string& error);
     static void stop();
+    // Where a role's seat key is kept while its match lasts, beside the log.
+    static std::string seatFile(const std::string& role);
 
     // Pumps the link while the match has not begun: Ready once both seats are taken.
     Stage poll();
@@ -28,6 +30,8 @@ class OnlineSession {
     RoomLink& link() { return *link_; }
     // The next message: first those that came while waiting, then the link's.
     bool next(RoomMessage& out);
+    // The program is closing: the match keeps its seat for the come-back.
+    bool closing = false;
 
   private:
     std::unique_ptr<RoomLink> link_;

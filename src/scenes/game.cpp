@@ -64,6 +64,7 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     engine.registerScene("setting_screen", buildSettingScreen);
     engine.registerScene("modification_screen", buildModificationScreen);
     engine.registerScene("info_screen", buildInfoScreen);
+    engine.registerScene("online_screen", buildOnlineScreen);
     engine.registerScene("widgets_demo", buildWidgetsDemoScene);
     if (!engine.system<SceneHistory>()) engine.addSystem(std::make_unique<SceneHistory>());
     return true;

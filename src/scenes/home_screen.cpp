@@ -17,30 +17,39 @@ void buildHomeScreen(Engine& e, const HomeOptions& options) {
     h.menu = &ui;
     h.whenOpened = options.whenOpened;
 
-    kit::image(e, root, "Logo", {360, 165}, {220, 220}, "Texture/ui/logo").raycastTarget = false;
-    kit::text(e, root, "Name", {360, 320}, {680, 100}, "3V Irorov", 84, menu::kInk);
-    kit::text(e, root, "Choose", {360, 385}, {680, 44}, "Choose how to play", 30, menu::kSoftInk);
+    kit::image(e, root, "Logo", {360, 130}, {170, 170}, "Texture/ui/logo").raycastTarget = false;
+    kit::text(e, root, "Name", {360, 260}, {680, 90}, "3V Irorov", 72, menu::kInk);
+    kit::text(e, root, "Choose", {360, 318}, {680, 40}, "Choose how to play", 28, menu::kSoftInk);
 
-    menu::wideButton(e, root, "PlayWithRobot", {360, 610}, "Play vs Robot", "Texture/ui/icon_robot",
-                     [&ui] { ui.btnPlayWithRobot(); });
-    menu::wideButton(e, root, "PlayWithLocalPlayer", {360, 740}, "Two Players", "Texture/ui/icon_two_players",
-                     [&ui] { ui.btnPlayWithLocalPlayer(); });
-    menu::wideButton(e, root, "PlayWithScore", {360, 870}, "Score Game", "Texture/ui/icon_score",
-                     [&ui] { ui.btnPlayWithScore(); });
-    menu::roundButton(e, root, "Setting", {250, 1030}, 116, "Texture/ui/icon_settings", "Settings",
+    // The five ways to play, 110 apart from the tournament at the top to Play Online at the foot.
+    const Vec2 size{500, 96};
+    menu::wideButton(
+        e, root, "PlayWithRobot", {360, 510}, "Play vs Robot", "Texture/ui/icon_robot",
+        [&ui] { ui.btnPlayWithRobot(); }, size);
+    menu::wideButton(
+        e, root, "PlayWithLocalPlayer", {360, 620}, "Two Players", "Texture/ui/icon_two_players",
+        [&ui] { ui.btnPlayWithLocalPlayer(); }, size);
+    menu::wideButton(
+        e, root, "PlayWithScore", {360, 730}, "Score Game", "Texture/ui/icon_score",
+        [&ui] { ui.btnPlayWithScore(); }, size);
+    menu::wideButton(
+        e, root, "PlayOnline", {360, 840}, "Play Online", "Texture/ui/icon_share",
+        [&ui] { ui.btnPlayOnline(); }, size);
+    menu::roundButton(e, root, "Setting", {250, 1000}, 110, "Texture/ui/icon_settings", "Settings",
                       [&ui] { ui.btnSetting(); });
-    menu::roundButton(e, root, "Info", {470, 1030}, 116, "Texture/ui/icon_info", "How to play",
+    menu::roundButton(e, root, "Info", {470, 1000}, 110, "Texture/ui/icon_info", "How to play",
                       [&ui] { ui.btnInfo(); });
     // The tournament heads the modes but comes last in the focus order, after the buttons that
     // were there before it. It asks for its opponent on a panel of its own, drawn over the whole
     // menu and so made after it: the button learns of it once it exists.
     auto opened = std::make_shared<Object*>(nullptr);
-    menu::wideButton(e, root, "Tournament", {360, 480}, "Tournament", "Texture/ui/queen_marker",
-                     [opened] {
-                         screen_calls::buttonSound();
-                         if (*opened) (*opened)->setActive(true);
-                     },
-                     {500, 100});
+    menu::wideButton(
+        e, root, "Tournament", {360, 400}, "Tournament", "Texture/ui/queen_marker",
+        [opened] {
+            screen_calls::buttonSound();
+            if (*opened) (*opened)->setActive(true);
+        },
+        size);
     // A shade over the whole screen takes the clicks meant for what lies under the panel.
     Object* choice =
         &kit::image(e, root, "TournamentChoice", {360, 640}, {720, 1280}, "", {0.1f, 0.05f, 0.02f, 0.8f})

@@ -24,6 +24,8 @@ void buildHomeScreen(Engine& e, const HomeOptions& options);
 void buildSettingScreen(Engine& e);
 void buildModificationScreen(Engine& e);
 void buildInfoScreen(Engine& e);
+// "Play Online": create a room, or join one by its code.
+void buildOnlineScreen(Engine& e);
 void buildPlayScreen(Engine& e, const MatchOptions& options);
 // A look at the UI widgets, pieces and text, for checking the drawing.
 void buildWidgetsDemoScene(Engine& e);

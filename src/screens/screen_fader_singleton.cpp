@@ -67,6 +67,9 @@ void ScreenFaderSingleton::update() {
     } else if (scene == "modification_screen") {
         PrevSceneName = "setting_screen";
         FadeAndGoBack();
+    } else if (scene == "online_screen") {
+        PrevSceneName = "home_screen";
+        FadeAndGoBack();
     } else if (scene == "info_screen") {
         PrevSceneName = TemporaryGameVars::isPlayWithScore ? "Play_screen" : "home_screen";
         FadeAndGoBack();

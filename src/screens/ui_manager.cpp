@@ -17,6 +17,7 @@ UImanager::UImanager() {
     method("btnTournamentWithRobot", [this] { btnTournamentWithRobot(); });
     method("btnSetting", [this] { btnSetting(); });
     method("btnInfo", [this] { btnInfo(); });
+    method("btnPlayOnline", [this] { btnPlayOnline(); });
     method("btnInfoClose", [this] { btnInfoClose(); });
 }
 
@@ -83,6 +84,12 @@ void UImanager::btnSetting() {
 void UImanager::btnInfo() {
     if (sceneChanging()) return;
     fadeForward("info_screen");
+    buttonSound();
+}
+
+void UImanager::btnPlayOnline() {
+    if (sceneChanging()) return;
+    fadeForward("online_screen");
     buttonSound();
 }
 

@@ -18,6 +18,7 @@ class UImanager : public Behaviour {
     void btnTournamentWithRobot();
     void btnSetting();
     void btnInfo();
+    void btnPlayOnline();
     void btnInfoClose();
 };
 

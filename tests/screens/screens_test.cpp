@@ -94,6 +94,7 @@ TEST(HomeScreen, EachButtonSetsTheModeAsksForAnAdAndFadesToItsScene) {
         {"PlayWithScore", "info_screen", true, false, true},  // the first score game ever
         {"Setting", "setting_screen", true, false, false},
         {"Info", "info_screen", false, false, false},
+        {"PlayOnline", "online_screen", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -591,10 +592,11 @@ TEST(Keyboard, ArrowsMoveToTheNearestButtonOnTheirSide) {
     EXPECT_EQ(arrow('D'), "PlayWithRobot");  // the first arrow shows where the focus starts
     EXPECT_EQ(arrow('D'), "PlayWithLocalPlayer");
     EXPECT_EQ(arrow('D'), "PlayWithScore");
+    EXPECT_EQ(arrow('D'), "PlayOnline");
     EXPECT_EQ(arrow('D'), "Setting");
     EXPECT_EQ(arrow('R'), "Info");
     EXPECT_EQ(arrow('R'), "Info");  // nothing further right
-    EXPECT_EQ(arrow('U'), "PlayWithScore");
+    EXPECT_EQ(arrow('U'), "PlayOnline");
 
     // Down the customisation screen into its grid, across and down a row, and pick.
     s.engine().loadSceneNow("modification_screen");
@@ -722,6 +724,33 @@ TEST(Camera, WidensOnlyForScreensTallerThanTheLayout) {
     EXPECT_NEAR(ScaleWidthCamera::widened(5, 1080.0f / 2160, 720.0f / 1280), 5.5556f, 1e-3);
     EXPECT_FLOAT_EQ(ScaleWidthCamera::widened(5, 1440.0f / 2160, 720.0f / 1280), 5);
     EXPECT_FLOAT_EQ(ScaleWidthCamera::widened(5, 720.0f / 1280, 720.0f / 1280), 5);
+}
+
+// The code takes letters from the on-screen keys and the keyboard, six at most, none that reads
+// as a digit; a short one is not sent; the back key goes home.
+TEST(OnlineScreen, TheCodeTakesKeysAndLettersAndTheBackKeyGoesHome) {
+    Screens s("online_screen");
+    auto code = [&s] { return s.engine().find("Code")->get<Text>()->text; };
+    auto status = [&s] { return s.engine().find("Status")->get<Text>()->text; };
+    EXPECT_EQ(code(), "_ _ _ _ _ _");
+    EXPECT_EQ(s.engine().find("Key I"), nullptr);
+    EXPECT_EQ(s.engine().find("Key O"), nullptr);
+    s.click("Key A");
+    s.click("Key Z");
+    for (char c : std::string("bio")) {  // I and O are not in a code
+        s.input().push({InputKind::Key, {}, c});
+        s.h().frames(1);
+    }
+    EXPECT_EQ(code(), "A Z B _ _ _");
+    s.click("Join");
+    EXPECT_EQ(status(), "A room code is six letters");
+    s.click("KeyDelete");
+    EXPECT_EQ(code(), "A Z _ _ _ _");
+    for (const char* k : {"Key C", "Key D", "Key E", "Key F", "Key G", "Key H"}) s.click(k);
+    EXPECT_EQ(code(), "A Z C D E F");
+    s.key(InputKind::Back);
+    s.settle();
+    EXPECT_EQ(s.scene(), "home_screen");
 }
 
 }  // namespace

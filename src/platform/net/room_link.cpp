@@ -11,6 +11,11 @@
 #include <stdexcept>
 #include <thread>
 
+// Boost 1.74 looks for clang's coroutines in libc++'s experimental header only; libstdc++'s
+// <coroutine> serves clang 14 as well.
+#if defined(__clang__) && !defined(BOOST_ASIO_HAS_CO_AWAIT)
+#define BOOST_ASIO_HAS_CO_AWAIT 1
+#endif
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
