@@ -32,8 +32,11 @@ constexpr float kPieceRestY = 0.05f;  // body height on the board: the piece's b
 constexpr float kManRestitution = 0.9f;       // man on man 0.9
 constexpr float kStrikerRestitution = 0.85f;  // striker on man 0.85
 constexpr float kRimRestitution = 0.8f;       // anything on the rim 0.8
-constexpr float kManFriction = 0.1f;
-constexpr float kStrikerFriction = 0.1f;
+// Powdered discs slide on one another and on the rim (a contact's friction is the geometric mean
+// of the two): a piece leaves along the line of centres, as the robot and the coach trace it (a
+// friction of 0.1 threw cut men off that line by degrees, and most of Classic's pots missed).
+constexpr float kManFriction = 0.0f;
+constexpr float kStrikerFriction = 0.0f;
 constexpr float kRimFriction = 0.2f;
 
 // The rim: four boxes from |x| or |z| = 5.0 out to 5.6, each running the full 11.2 length so the

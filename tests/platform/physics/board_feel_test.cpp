@@ -64,10 +64,16 @@ TEST(BoardFeel, APieceWhoseCentreCrossesTheHoleDropsAtEverySpeedAShotGivesIt) {
         for (float speed : {10.0f, 20.0f, 30.0f, 50.0f, 65.0f, 80.0f})
             EXPECT_TRUE(dropsIn(Vec3(3.0f + offset, 0, 3.0f - offset), Vec3(speed * d, 0, speed * d)))
                 << speed << " " << offset;
-    // Without the back wall (the striker's case) the frame throws fast ones back out.
+    // Without the back wall (the striker's case) the frame throws fast ones back out: at 30
+    // degrees to the cushion the bounce leads away from the hole.
+    const float c30 = 0.8660254f, s30 = 0.5f;
     int rattled = 0;
-    for (float offset : {0.0f, 0.1f, 0.2f})
-        rattled += dropsIn(Vec3(3.0f + offset, 0, 3.0f - offset), Vec3(65 * d, 0, 65 * d), false) ? 0 : 1;
+    for (float offset : {-0.1f, 0.0f, 0.1f}) {
+        Vec3 start(feel::kPocketCentre - 2 * c30 + offset * s30, 0,
+                   feel::kPocketCentre - 2 * s30 - offset * c30);
+        rattled += dropsIn(start, Vec3(65 * c30, 0, 65 * s30), false) ? 0 : 1;
+        EXPECT_TRUE(dropsIn(start, Vec3(65 * c30, 0, 65 * s30))) << offset;
+    }
     EXPECT_GE(rattled, 1);
 }
 
