@@ -29,7 +29,8 @@ const Section kSections[] = {
     {"Controls",
      "Slide the bar below the board to place the striker on your baseline. Press the striker, pull "
      "back like a slingshot and let go: the line shows the direction, the longer the pull the harder "
-     "the shot. The clock ring shows the time left. Escape or the back button asks whether to leave."},
+     "the shot. The clock ring shows the time left. Escape or the back button asks whether to leave. "
+     "By keys: Left and Right place, A and D aim, hold Space to pull and let go to shoot."},
 };
 
 }  // namespace
