@@ -3,7 +3,10 @@
 and one or two server processes started here, the programs' states compared with the same
 shots played on one device. Every wait is bounded."""
 import argparse
+import asyncio
 import json
+import random
+import threading
 import os
 import shutil
 import signal
@@ -43,6 +46,63 @@ def read(path):
         return ''
 
 
+class DelayProxy:
+    """A TCP relay on loopback that holds every chunk for a delay with jitter, each direction in
+    order (the kernel here has no netem): what a slow mobile network does to the match."""
+
+    def __init__(self, target_port, delay, jitter, seed=1):
+        self.target, self.delay, self.jitter = target_port, delay, jitter
+        self.rng = random.Random(seed)
+        self.port = free_port()
+        self.loop = asyncio.new_event_loop()
+        started = threading.Event()
+        self.thread = threading.Thread(target=self._run, args=(started,), daemon=True)
+        self.thread.start()
+        started.wait(10)
+
+    def _run(self, started):
+        asyncio.set_event_loop(self.loop)
+        server = self.loop.run_until_complete(asyncio.start_server(self._client, '127.0.0.1', self.port))
+        started.set()
+        self.loop.run_forever()
+        server.close()
+
+    async def _pipe(self, reader, writer):
+        queue, due = asyncio.Queue(), 0.0
+
+        async def send():
+            while True:
+                at, data = await queue.get()
+                if data is None:
+                    break
+                await asyncio.sleep(max(0.0, at - self.loop.time()))
+                writer.write(data)
+                await writer.drain()
+            writer.close()
+
+        sender = asyncio.ensure_future(send())
+        try:
+            while data := await reader.read(65536):
+                due = max(due, self.loop.time() + self.delay + self.rng.uniform(-self.jitter, self.jitter))
+                await queue.put((due, data))
+        except ConnectionError:
+            pass
+        await queue.put((0, None))
+        await sender
+
+    async def _client(self, reader, writer):
+        try:
+            up_reader, up_writer = await asyncio.open_connection('127.0.0.1', self.target)
+        except OSError:
+            writer.close()
+            return
+        await asyncio.gather(self._pipe(reader, up_writer), self._pipe(up_reader, writer), return_exceptions=True)
+
+    def close(self):
+        self.loop.call_soon_threadsafe(self.loop.stop)
+        self.thread.join(10)
+
+
 class Servers:
     """Redis and the room server processes, on loopback ports of their own."""
 
@@ -53,12 +113,14 @@ class Servers:
                                        '--save', '', '--appendonly', 'no'], stdout=subprocess.DEVNULL)
         self.procs = {}
 
-    def start(self, name, port=None):
+    def start(self, name, port=None, public=None):
         port = port or free_port()
         path = os.path.join(self.work, f'server-{name}.log')
         before = read(path).count('room server on')
         with open(path, 'a') as log:
             env = dict(os.environ, PORT=str(port), HOST='127.0.0.1', REDIS_URL=f'redis://127.0.0.1:{self.redis_port}')
+            if public:
+                env['PUBLIC_ADDRESS'] = public
             p = subprocess.Popen(['node', os.path.join(ROOT, 'server', 'src', 'main.js')], env=env, stdout=log,
                                  stderr=subprocess.STDOUT)
         p.port, p.logfile = port, path
@@ -205,6 +267,21 @@ class OnlineMatchTest(unittest.TestCase):
         self.assertEqual(g, self.local)
         logs = ''.join(read(p.logfile) for p in self.servers.procs.values())
         self.assertIn('room MATCHC: restored', logs)
+
+    def test_a_whole_match_through_150_ms_of_delay_and_50_of_jitter_ends_the_same(self):
+        port = free_port()
+        proxy = DelayProxy(port, 0.150, 0.050)
+        try:
+            self.servers.start('d', port, public=f'127.0.0.1:{proxy.port}')
+            url = f'ws://127.0.0.1:{proxy.port}'
+            host = Game(self.work, 'host-d', online('host', 'MATCHD', url, 'online_host_shots.txt', 60))
+            host.logged('seat host', 20)
+            guest = Game(self.work, 'guest-d', online('join', 'MATCHD', url, 'online_guest_shots.txt', 60))
+            h, g = self.check_end(host, guest)
+        finally:
+            proxy.close()
+        self.assertEqual(h, self.local)
+        self.assertEqual(g, self.local)
 
 
 if __name__ == '__main__':
