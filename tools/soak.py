@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Soak: many headless robot-against-robot matches, one seed each, in parallel, with the match's
-invariants checked after every shot from the state the game writes per resolution.
+"""Soak: many headless robot-against-robot matches in parallel, one seed a process and a few
+matches a process (one after another, as --robots both plays them), with the match's invariants
+checked after every shot from the state the game writes per resolution.
 
     python3 tools/soak.py --matches 10000 --jobs 8 --binary build/release/src/irorov
     python3 tools/soak.py --tournament --matches 100 --jobs 8 --binary build/release/src/irorov
 
-Exit status 0 when no invariant was broken; the figures (matches, unfinished ones, shots, fouls,
-game and wall time, winners, violations) are printed at the end.
+Exit status 0 when no invariant was broken and no two matches of one level pairing were the same;
+the figures (matches, distinct ones, unfinished ones, shots, fouls, game and wall time, winners,
+violations) are printed at the end.
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import math
 import os
@@ -25,14 +28,78 @@ MEN = 9
 # generous, a board settles in a few seconds.
 REST_ALLOWANCE = 20.0
 RESOLUTION_PAUSE = 2.0
+# A pocketed piece waits 1 s in its hole, then glides to its tray at 40 units a second (a returned
+# one at 35): a few seconds at most, whatever the board.
+FALL_LIMIT = 4.0
 EPS = 1e-3
 # Box2D lets resting contacts overlap by a few thousandths of a unit: a man pressed against the
 # rim sits that far into it.
 RIM_SLOP = 0.02
 
 
-PAIRINGS = ["classic,classic", "easy,easy", "easy,classic", "classic,easy", "hard,easy", "easy,hard",
-            "hard,classic", "classic,hard"]
+# Classic against Classic is left out: neither robot draws a random number, so it is one and the
+# same match whatever the seed (counted many times, it only swelled the figures).
+PAIRINGS = ["easy,easy", "easy,classic", "classic,easy", "hard,easy", "easy,hard", "hard,classic", "classic,hard"]
+
+
+def turn_limit(rec):
+    return rec["turnTime"] + REST_ALLOWANCE + RESOLUTION_PAUSE
+
+
+def check_watch(rec, problems, where):
+    """What the game watched every frame: how long the turn ran (without the time its clock stood
+    still) and how long a piece took to land."""
+    if rec["turnSeconds"] > turn_limit(rec):
+        problems.append("%s: the turn ran %.2f s, more than %.2f" % (where, rec["turnSeconds"], turn_limit(rec)))
+    if rec["fallSeconds"] > FALL_LIMIT:
+        problems.append("%s: a piece was falling or gliding for %.2f s, more than %.2f" % (
+            where, rec["fallSeconds"], FALL_LIMIT))
+
+
+def check_stream(lines, problems):
+    """The numbering of a process's shot-state lines: matches counted up, each match's resolutions
+    from 1 one by one; and the last line, at the end of the run. Returns the resolution lines by
+    match."""
+    matches = {}
+    prev = None
+    for rec in lines:
+        if rec.get("end"):
+            where = "at the end of the run (%.2f s)" % rec["time"]
+            if rec["matchOn"] and rec["turnSeconds"] > turn_limit(rec):
+                problems.append("%s: a turn never ended: it had run %.2f s" % (where, rec["turnSeconds"]))
+            if rec["fallSeconds"] > FALL_LIMIT:
+                problems.append("%s: a piece was falling or gliding for %.2f s" % (where, rec["fallSeconds"]))
+            if prev is not None and rec["match"] < prev["match"]:
+                problems.append("%s: match %d, after lines of match %d" % (where, rec["match"], prev["match"]))
+            continue
+        # A match left before its first resolution writes no line, so a number may be skipped.
+        if prev is None:
+            ok = rec["resolution"] == 1
+        elif rec["match"] == prev["match"]:
+            ok = rec["resolution"] == prev["resolution"] + 1
+        else:
+            ok = rec["match"] > prev["match"] and rec["resolution"] == 1
+        if not ok:
+            problems.append("resolution %d of match %d at %.2f s follows %s" % (
+                rec["resolution"], rec["match"], rec["time"],
+                "nothing" if prev is None else "resolution %d of match %d" % (prev["resolution"], prev["match"])))
+        matches.setdefault(rec["match"], []).append(rec)
+        prev = rec
+    return matches
+
+
+def match_hash(recs):
+    """One match's shot-state stream, without the clock: two matches that play the same shots give
+    the same hash."""
+    h = hashlib.sha1()
+    for r in recs:
+        h.update(json.dumps(r["state"], sort_keys=True).encode())
+    return h.hexdigest()[:16]
+
+
+def log_problems(lines):
+    """An exception caught by the engine's guard is logged and play goes on: still a fault."""
+    return ["log: " + l.strip() for l in lines if "exception in" in l][:5]
 
 # Between two boards of a tournament: the summary, the fade and the new board's hand-over.
 BOARD_PAUSE = 8.0
@@ -143,6 +210,7 @@ def check_line(rec, prev, problems, timing=True):
             limit += BOARD_PAUSE
         if gap > limit:
             bad("turn took %.2f s, more than %.2f" % (gap, limit))
+    check_watch(rec, problems, where)
     if winner is not None and s["mode"] not in ("score", "tournament"):
         if winner == "Player 1" and not (tray["White"] == MEN and s["isQueenCoved"]):
             bad("Player 1 wins with %d white men in the tray" % tray["White"])
@@ -155,63 +223,73 @@ def check_line(rec, prev, problems, timing=True):
 STOP = threading.Event()  # set by SIGTERM or Ctrl-C: matches not begun are skipped, figures still printed
 
 
-def run_match(binary, seed, limit, tournament=False):
+def run_process(binary, seed, limit, per_process, tournament=False):
+    """One process, one seed: `per_process` matches one after another. A result for each match."""
     if STOP.is_set():
         return None
     with tempfile.TemporaryDirectory(prefix="irorov_soak_") as d:
         states = os.path.join(d, "states.jsonl")
-        # Its own store and state folders: matches side by side share nothing.
+        # Its own store and state folders: processes side by side share nothing.
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=d, XDG_STATE_HOME=d)
-        # Two Classic robots play the same match whatever the seed (their search has no chance in
-        # it), so the seeds also take turns over the level pairings; Easy's aim noise and Hard's
-        # choices make every match its own.
+        # Easy's aim noise and Hard's choices make every match its own; the seeds take turns over
+        # the level pairings.
         levels = PAIRINGS[seed % len(PAIRINGS)]
         cmd = [binary, "--headless", "--mute", "--robots", "both", "--robot-level", levels, "--seed", str(seed),
-               "--seconds", str(limit), "--log", "-", "--shot-states", states] + (
+               "--seconds", str(limit * per_process), "--log", "-", "--shot-states", states] + (
                    ["--mode", "tournament"] if tournament else [])
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
-        summary = None
+        summaries = {}
+        log = []
         for line in proc.stdout:
-            if line.startswith("match 1 "):
-                summary = line.split()
-                break
-        if summary:
+            log.append(line)
+            if line.startswith("match "):
+                summaries[int(line.split()[1])] = line.split()
+                if len(summaries) == per_process:
+                    break
+        if len(summaries) == per_process:
             proc.kill()
         _, err = proc.communicate()
-        if summary is None and proc.returncode < 0 and STOP.is_set():
+        if len(summaries) < per_process and proc.returncode < 0 and STOP.is_set():
             return None  # killed with the soak itself: not a result
-        problems = []
-        unfinished = summary is None and proc.returncode == 0
-        if summary is None and not unfinished:
-            problems.append("exit %s: %s" % (proc.returncode, err.strip()[-600:]))
-        prev = None
-        last = None
+        process_problems = log_problems(log)
+        ran_out = len(summaries) < per_process and proc.returncode == 0
+        if len(summaries) < per_process and not ran_out:
+            process_problems.append("exit %s: %s" % (proc.returncode, err.strip()[-600:]))
         with open(states) as f:
-            for text in f:
-                rec = json.loads(text)
-                if rec["match"] != 1:
-                    break
+            matches = check_stream([json.loads(t) for t in f], process_problems)
+        results = []
+        for k in range(1, per_process + 1):
+            recs = matches.get(k, [])
+            problems = list(process_problems) if k == 1 else []
+            prev = None
+            for rec in recs:
                 check_line(rec, prev, problems)
-                prev = last = rec
-        result = {"seed": seed, "levels": levels, "problems": problems, "unfinished": unfinished}
-        if summary:
-            # match N winner W shots S fouls F seconds T
-            result.update(winner=summary[3], shots=int(summary[5]), fouls=int(summary[7]),
-                          seconds=float(summary[9]))
-            if tournament and last is not None:
-                # The match's end follows 3 s after its last board's resolution.
-                t = last["state"]["tournament"]
-                leader = "Player1" if t["points"][0] > t["points"][1] else "Player2"
-                done = max(t["points"]) >= TARGET or (len(t["results"]) >= BOARDS and t["points"][0] != t["points"][1])
-                if not done or result["winner"] != leader:
-                    problems.append("the match to %s at %s after %d boards" % (result["winner"], t["points"],
-                                                                               len(t["results"])))
-                result.update(boards=len(t["results"]), points=t["points"])
-            elif last is None or last["state"]["winner"] is None:
-                problems.append("a winner in the summary but none after the last resolution")
-            elif last["shots"] != result["shots"]:
-                problems.append("summary counts %d shots, the resolutions %d" % (result["shots"], last["shots"]))
-        return result
+                prev = rec
+            last = recs[-1] if recs else None
+            summary = summaries.get(k)
+            result = {"seed": seed, "match": k, "levels": levels, "problems": problems,
+                      "unfinished": summary is None and ran_out, "hash": match_hash(recs) if recs else None}
+            if summary:
+                # match N winner W shots S fouls F seconds T
+                result.update(winner=summary[3], shots=int(summary[5]), fouls=int(summary[7]),
+                              seconds=float(summary[9]))
+                if tournament and last is not None:
+                    # The match's end follows 3 s after its last board's resolution.
+                    t = last["state"]["tournament"]
+                    leader = "Player1" if t["points"][0] > t["points"][1] else "Player2"
+                    done = max(t["points"]) >= TARGET or (len(t["results"]) >= BOARDS and t["points"][0] != t["points"][1])
+                    if not done or result["winner"] != leader:
+                        problems.append("the match to %s at %s after %d boards" % (result["winner"], t["points"],
+                                                                                   len(t["results"])))
+                    result.update(boards=len(t["results"]), points=t["points"])
+                elif last is None or last["state"]["winner"] is None:
+                    problems.append("a winner in the summary but none after the last resolution")
+                elif last["shots"] != result["shots"]:
+                    problems.append("summary counts %d shots, the resolutions %d" % (result["shots"], last["shots"]))
+            results.append(result)
+            if summary is None:
+                break  # the matches after one that did not end were never played
+        return results
 
 
 def main():
@@ -223,6 +301,7 @@ def main():
     ap.add_argument("--game-seconds", type=float, default=None,
                     help="a match still on after this is unfinished (default 2400, a tournament 12000)")
     ap.add_argument("--tournament", action="store_true", help="tournament matches of boards and points")
+    ap.add_argument("--per-process", type=int, default=2, help="matches one process plays one after another")
     a = ap.parse_args()
     if a.game_seconds is None:
         a.game_seconds = 12000 if a.tournament else 2400
@@ -231,29 +310,41 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: STOP.set())
     signal.signal(signal.SIGINT, lambda *_: STOP.set())
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        futures = [pool.submit(run_match, a.binary, s, a.game_seconds, a.tournament)
-                   for s in range(a.first_seed, a.first_seed + a.matches)]
+        processes = (a.matches + a.per_process - 1) // a.per_process
+        futures = [pool.submit(run_process, a.binary, s, a.game_seconds, a.per_process, a.tournament)
+                   for s in range(a.first_seed, a.first_seed + processes)]
         for fut in concurrent.futures.as_completed(futures):
-            r = fut.result()
-            if r is None:
+            rs = fut.result()
+            if rs is None:
                 continue
-            results.append(r)
-            for p in r["problems"]:
-                print("seed %d (--robot-level %s): %s" % (r["seed"], r["levels"], p), flush=True)
-            if r["unfinished"]:
-                print("seed %d (--robot-level %s): no winner within %g game seconds" % (
-                    r["seed"], r["levels"], a.game_seconds), flush=True)
-            if len(results) % 500 == 0:
+            for r in rs:
+                results.append(r)
+                name = "seed %d match %d (--robot-level %s)" % (r["seed"], r["match"], r["levels"])
+                for p in r["problems"]:
+                    print("%s: %s" % (name, p), flush=True)
+                if r["unfinished"]:
+                    print("%s: no winner within %g game seconds" % (name, a.game_seconds), flush=True)
+            if len(results) % 500 < len(rs):
                 print("%d matches done, %d violations, %.0f s" % (len(results), sum(len(r["problems"]) for r in results),
                                                                  time.time() - started), file=sys.stderr, flush=True)
     wall = time.time() - started
     done = [r for r in results if "winner" in r]
+    # Two matches of one level pairing that are the same are one match counted twice: the seed
+    # does not reach the game's randomness.
+    same = {}
+    for r in results:
+        if r["hash"]:
+            same.setdefault((r["levels"], r["hash"]), []).append(r)
+    repeats = [rs for rs in same.values() if len(rs) > 1]
+    for rs in repeats:
+        print("the same match: %s (--robot-level %s)" % (
+            ", ".join("seed %d match %d" % (r["seed"], r["match"]) for r in rs), rs[0]["levels"]))
     violations = sum(len(r["problems"]) for r in results)
     shots = sum(r["shots"] for r in done)
     secs = sum(r["seconds"] for r in done)
     # A match that does not end is the robots' weakness, not a broken rule: counted, not failed.
-    print("matches %d  finished %d  unfinished %d  violations %d  failing seeds %d" % (
-        len(results), len(done), sum(r["unfinished"] for r in results), violations,
+    print("matches %d  distinct %d  finished %d  unfinished %d  violations %d  failing matches %d" % (
+        len(results), len(same), len(done), sum(r["unfinished"] for r in results), violations,
         sum(1 for r in results if r["problems"])))
     if done:
         print("shots %d (%.1f a match, most %d)  fouls %d  game time %.0f s (%.0f s a match)" % (
@@ -275,7 +366,7 @@ def main():
                 sum(r["shots"] for r in won) / max(1, len(won)), sum(r["winner"] == "Player1" for r in won),
                 sum(r["winner"] == "Player2" for r in won)))
     print("wall time %.0f s on %d jobs%s" % (wall, a.jobs, ", stopped early" if STOP.is_set() else ""))
-    return 0 if violations == 0 else 1
+    return 0 if violations == 0 and not repeats else 1
 
 
 if __name__ == "__main__":

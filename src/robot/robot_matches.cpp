@@ -5,7 +5,6 @@
 
 #include "match/game_manager_3d.h"
 #include "match/match_tally.h"
-#include "match/tournament.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -28,15 +27,12 @@ RobotMatches& RobotMatches::create(Engine& e) {
 
 void RobotMatches::update() {
     GameManager3D* gm = GameManager3D::instance;
-    if (gm != match_) {
-        match_ = gm;
-        // A tournament's later boards go on with its match.
-        if (gm && (!TemporaryGameVars::isPlayTournament || Tournament::board == 1)) {
-            ++matchNumber;
-            matchStart_ = engine().time().time;
-            reported_ = false;
-            MatchTally::reset();
-        }
+    // A tournament's later boards go on with its match.
+    if (gm && MatchTally::match != seenMatches_) {
+        seenMatches_ = MatchTally::match;
+        ++matchNumber;
+        matchStart_ = engine().time().time;
+        reported_ = false;
     }
     if (gm && gm->winnerShown && !reported_) {
         reported_ = true;

@@ -7,8 +7,6 @@
 
 namespace irorov {
 
-class GameManager3D;
-
 class RobotMatches : public Behaviour {
   public:
     // The robot also plays player 1 from the bottom baseline.
@@ -24,7 +22,7 @@ class RobotMatches : public Behaviour {
     static RobotMatches& create(Engine& e);
 
   private:
-    GameManager3D* match_ = nullptr;
+    int seenMatches_ = 0;
     double matchStart_ = 0;
     bool reported_ = false;
 };

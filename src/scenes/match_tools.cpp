@@ -79,6 +79,8 @@ std::string str(const std::string& s) {
     }
     return out + "\"";
 }
+}  // namespace
+
 std::string pieceState(Object& o) {
     if (!o.activeInTree()) return "tray";
     auto* k = o.get<KukriScript3D>();
@@ -88,6 +90,7 @@ std::string pieceState(Object& o) {
     if ((rb && (rb->falling() || rb->inHole())) || (k && k->hasPendingCall("callDisable"))) return "falling";
     return "board";
 }
+namespace {
 // The match of boards: the board being played, who plays white on it, the points, this
 // board's dues and cover, and every board booked so far.
 std::string tournamentJson() {

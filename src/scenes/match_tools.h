@@ -14,6 +14,8 @@ class BoardSetup : public Behaviour {
     void start() override;
 };
 
+// Where a piece is: "board", "falling", "gliding" (to its tray), "returning" or "tray".
+std::string pieceState(Object& piece);
 // The match state as JSON (see --dump-state).
 std::string matchStateJson(Engine& engine);
 

@@ -2,8 +2,15 @@
 // --shot-states FILE: after every shot's resolution, one line of JSON with the match state, so
 // that a soak or monkey run can check the match's invariants shot by shot:
 //   {"time": T, "match": N, "resolution": R, "turns": U, "shots": S, "fouls": F, "turnTime": C,
-//    "holeRadius": H, "manRadius": M, "state": {... as --dump-state's match part ...}}
-// R counts the match's resolutions, U its turns (shots plus turns whose clock ran out).
+//    "holeRadius": H, "manRadius": M, "turnSeconds": A, "fallSeconds": G,
+//    "state": {... as --dump-state's match part ...}}
+// N counts the process's matches from 1 (a tournament's boards are one match), R the match's
+// resolutions, U its turns (shots plus turns whose clock ran out). A is how long the turn ran,
+// without the time its clock stood still; G the longest time a piece was falling or gliding
+// without landing (behind the exit dialogue left out), since the line before. At the end of the
+// run one last line says where the
+// turn under way and the pieces on their way had got to:
+//   {"time": T, "match": N, "end": true, "matchOn": B, "turnTime": C, "turnSeconds": A, ...}
 #include <string>
 
 #include "platform/core/engine.h"

@@ -397,5 +397,33 @@ TEST(Program, AMatchPausedBehindTheExitDialogueEndsAsWithoutIt) {
     }
 }
 
+// The shot-state stream: every match of a process numbered, resolutions counted from 1 in each,
+// and a last line with the turn under way, whose time leaves out the time its clock stood still.
+TEST(Program, ShotStatesNumberEveryMatchAndEndWithTheTurnUnderWay) {
+    ASSERT_EQ(
+        run("--headless --mute --robots both --robot-level hard,classic --seed 3 --seconds 70 --board " +
+            kData + "winning_board.txt --shot-states " + tmp("two.jsonl"))
+            .code,
+        0);
+    std::string lines = readFile(tmp("two.jsonl"));
+    EXPECT_NE(lines.find("\"match\": 1, \"resolution\": 4,"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"match\": 2, \"resolution\": 1,"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("\"match\": 2, \"resolution\": 5,"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"time\": 70.0000, \"match\": 2, \"end\": true, \"matchOn\": true"),
+              std::string::npos)
+        << lines;
+
+    // The exit dialogue opens in the frame after 0.5 s and stays open: the turn ran 29 frames.
+    write(tmp("back.txt"), "0.5 back\n");
+    ASSERT_EQ(run("--headless --mute --scene Play_screen --mode count --seconds 40 --input " +
+                  tmp("back.txt") + " --shot-states " + tmp("paused.jsonl"))
+                  .code,
+              0);
+    lines = readFile(tmp("paused.jsonl"));
+    EXPECT_NE(lines.find("\"end\": true, \"matchOn\": true, \"turnTime\": 15, \"turnSeconds\": 0.4833"),
+              std::string::npos)
+        << lines;
+}
+
 }  // namespace
 }  // namespace irorov
