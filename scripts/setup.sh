@@ -2,6 +2,7 @@
 # Installs what the build needs from Debian's packages (only what is missing), then configures
 # and builds the given CMake presets. Idempotent: a second run only rebuilds what changed.
 #   setup.sh debug asan tsan   everything: the game, the tests, the benchmarks (not under tsan)
+#   setup.sh fuzz              the libFuzzer targets (clang), see scripts/fuzz.sh
 #   setup.sh --play release    only the game, one progress line per step, the build's output in
 #                              build/<preset>/build.log (shown when it fails)
 set -euo pipefail
@@ -17,9 +18,10 @@ say() { if ((play)); then echo "irorov: $*"; fi; }
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libfontconfig-dev fonts-dejavu-core libbox2d-dev libboost-dev)
 # The tests, the benchmarks, the format check, the second compiler, the packagers' checkers and
-# the .deb's dependency lookup; the room server's tests (Redis, Node.js when the machine has none).
+# the .deb's dependency lookup; the room server's tests (Redis, Node.js when the machine has none);
+# libFuzzer for the fuzz targets.
 ((play)) || packages+=(googletest libgtest-dev libbenchmark-dev clang-format clang-14 appstream desktop-file-utils
-                       groff-base dpkg-dev redis-server)
+                       groff-base dpkg-dev redis-server libclang-rt-14-dev)
 ((play)) || command -v node >/dev/null || packages+=(nodejs npm)
 ./scripts/install-packages.sh "${packages[@]}"
 
@@ -60,10 +62,11 @@ for preset in "$@"; do
       grep -A3 "warning:" "$log" >&2
     fi
   else
-    bench=ON
+    bench=ON tests=ON
     # Timings under ThreadSanitizer tell nothing; the clang build only shows that the tree builds and passes.
     case $preset in tsan | clang) bench=OFF ;; esac
-    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-ON}" -DIROROV_TESTS=ON -DIROROV_BENCH=$bench >/dev/null
+    [ "$preset" = fuzz ] && bench=OFF tests=OFF  # only the fuzz targets and the libraries they test
+    cmake --preset "$preset" -DIROROV_WERROR="${IROROV_WERROR:-ON}" -DIROROV_TESTS=$tests -DIROROV_BENCH=$bench >/dev/null
     cmake --build --preset "$preset" -j"$(nproc)"
   fi
 done

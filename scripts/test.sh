@@ -36,3 +36,5 @@ in_empty_home python3 tools/contrast.py --check --binary build/debug/src/irorov 
 in_empty_home python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.
 in_empty_home python3 tools/monkey.py --minutes 0.5 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/asan/src/irorov
+# The parsers of outside input under libFuzzer (ASan + UBSan), a minute each, two at a time.
+./scripts/fuzz.sh 60

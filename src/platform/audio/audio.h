@@ -126,6 +126,8 @@ AudioSystem& installAudio(Engine& engine, bool simulated);
 // Length in seconds of an MP3 file from its frame headers (the Xing/LAME tag when present);
 // negative with `error` set when the file holds no MPEG audio.
 double mp3Duration(const std::string& file, std::string* error = nullptr);
+// The same for a whole file's bytes.
+double mp3DurationOfBytes(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 // Decodes a sound file completely with the mixer (opening the dummy device if none is open);
 // gives its decoded length.
 bool decodeSoundFile(const std::string& file, double& seconds, std::string& error);

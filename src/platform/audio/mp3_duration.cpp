@@ -73,6 +73,14 @@ double mp3Duration(const std::string& file, std::string* error) {
     std::vector<uint8_t> d(size_t(st.st_size));
     d.resize(std::fread(d.data(), 1, d.size(), in.get()));
     if (std::ferror(in.get())) return fail("cannot be read");
+    return mp3DurationOfBytes(d, error);
+}
+
+double mp3DurationOfBytes(const std::vector<uint8_t>& d, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return -1.0;
+    };
     size_t pos = 0;
     // An ID3v2 tag in front: its size is a 28-bit number in four 7-bit bytes.
     if (d.size() >= 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3')

@@ -14,9 +14,13 @@ bool checkPictureSize(const std::string& file, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
-    // The signature, then the IHDR chunk: length, type, width, height (big-endian).
     unsigned char h[24];
-    if (std::fread(h, 1, sizeof h, in.get()) != sizeof h) {
+    return checkPictureHeader(h, std::fread(h, 1, sizeof h, in.get()), error);
+}
+
+bool checkPictureHeader(const unsigned char* h, size_t size, std::string& error) {
+    // The signature, then the IHDR chunk: length, type, width, height (big-endian).
+    if (size < 24) {
         error = "empty or cut short";
         return false;
     }

@@ -68,13 +68,22 @@ Store::Disk Store::readFile(std::map<std::string, int>& into) const {
     bool readFailed = std::ferror(f) != 0 || text.size() >= kMaxFileBytes;
     std::fclose(f);
     if (readFailed) return Disk::Damaged;
+    return parse(text, into) ? Disk::Read : Disk::Damaged;
+}
+
+bool Store::parse(const std::string& text, std::map<std::string, int>& into) {
+    into.clear();
+    auto damaged = [&] {
+        into.clear();
+        return false;
+    };
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) return Disk::Damaged;
+    if (!std::getline(in, line) || line != kHeader) return damaged();
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         auto tab = line.find('\t');
-        if (tab == std::string::npos) return Disk::Damaged;
+        if (tab == std::string::npos) return damaged();
         std::string key = line.substr(0, tab), num = line.substr(tab + 1);
         errno = 0;
         char* end = nullptr;
@@ -83,10 +92,10 @@ Store::Disk Store::readFile(std::map<std::string, int>& into) const {
         bool plain = !num.empty() && num.find_first_not_of("-0123456789") == std::string::npos &&
                      num.find('-', 1) == std::string::npos && num != "-";
         if (!plain || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX || !validKey(key))
-            return Disk::Damaged;
+            return damaged();
         into[key] = int(v);
     }
-    return Disk::Read;
+    return true;
 }
 
 int Store::get(const std::string& key, int fallback) const {

@@ -25,6 +25,9 @@ class Store {
     // Whether the file on disk was damaged when it was read.
     bool wasDamaged() const { return damaged_; }
 
+    // Reads a store file's text; false, and nothing read, when it is damaged.
+    static bool parse(const std::string& text, std::map<std::string, int>& into);
+
     // The store of the running game.
     static Store& instance();
     static void setInstance(Store* s);
