@@ -7,9 +7,8 @@
 // N counts the process's matches from 1 (a tournament's boards are one match), R the match's
 // resolutions, U its turns (shots plus turns whose clock ran out). A is how long the turn ran,
 // without the time its clock stood still; G the longest time a piece was falling or gliding
-// without landing (behind the exit dialogue left out), since the line before. At the end of the
-// run one last line says where the
-// turn under way and the pieces on their way had got to:
+// without landing (the time behind the exit dialogue left out), since the line before. At the
+// end of the run one last line says where the turn under way and the pieces on their way had got:
 //   {"time": T, "match": N, "end": true, "matchOn": B, "turnTime": C, "turnSeconds": A, ...}
 #include <string>
 

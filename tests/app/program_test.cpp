@@ -351,10 +351,14 @@ std::string withPause(const std::string& input, double at, double seconds) {
     return out + std::to_string(at) + " back\n" + std::to_string(at + seconds) + " click 485 565\n";
 }
 
-// Every shot's state without its game time.
+// Every shot's state without its game time, nor the turn's and the pieces' watched seconds (the
+// frame the dialogue opens in may count on one side and not the other).
 std::string statesWithoutTime(std::string text) {
-    for (size_t at = text.find("{\"time\": "); at != std::string::npos; at = text.find("{\"time\": ", at + 1))
-        text.erase(at + 1, text.find(',', at) - at);
+    for (const char* field : {"{\"time\": ", "\"turnSeconds\": ", "\"fallSeconds\": "})
+        for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + 1)) {
+            size_t from = at + (field[0] == '{' ? 1 : 0), end = text.find_first_of(",}", from);
+            text.erase(from, end - from + (text[end] == ',' ? 1 : 0));
+        }
     return text;
 }
 
@@ -406,9 +410,18 @@ TEST(Program, ShotStatesNumberEveryMatchAndEndWithTheTurnUnderWay) {
             .code,
         0);
     std::string lines = readFile(tmp("two.jsonl"));
-    EXPECT_NE(lines.find("\"match\": 1, \"resolution\": 4,"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("\"match\": 2, \"resolution\": 1,"), std::string::npos) << lines;
-    EXPECT_EQ(lines.find("\"match\": 2, \"resolution\": 5,"), std::string::npos) << lines;
+    // Each line's match and resolution: matches counted up, each one's resolutions from 1.
+    int match = 0, resolution = 0;
+    for (size_t at = lines.find("\"match\": "); at != std::string::npos;
+         at = lines.find("\"match\": ", at + 1)) {
+        int m = 0, r = 0;
+        if (std::sscanf(lines.c_str() + at, "\"match\": %d, \"resolution\": %d", &m, &r) != 2) continue;
+        EXPECT_TRUE(m == match ? r == resolution + 1 : m == match + 1 && r == 1)
+            << "resolution " << r << " of match " << m << " after " << resolution << " of " << match;
+        match = m;
+        resolution = r;
+    }
+    EXPECT_EQ(match, 2) << lines;
     EXPECT_NE(lines.find("\"time\": 70.0000, \"match\": 2, \"end\": true, \"matchOn\": true"),
               std::string::npos)
         << lines;
