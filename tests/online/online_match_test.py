@@ -180,6 +180,8 @@ class Game:
         out = []
         for line in read(self.states).splitlines():
             d = json.loads(line)
+            if d.get('end'):
+                continue  # the run's last line: the turn under way, no resolution
             out.append((d['resolution'], json.dumps(d['state'], sort_keys=True)))
         return out
 
