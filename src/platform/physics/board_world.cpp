@@ -37,7 +37,10 @@ ColliderDef ColliderDef::segment(Vec2 a, Vec2 b, float height) {
 
 BoardWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
     world = std::make_unique<b2World>(b2Vec2(0, 0));
-    world->SetAllowSleeping(false);
+    // Resting bodies sleep, so that the solver skips them. Board friction stops a body dead well
+    // within the half second Box2D waits, so only bodies already at rest fall asleep, and a touch,
+    // a velocity or a change of type wakes them.
+    world->SetAllowSleeping(true);
     // Against the frame only: discs meet discs through board_touch.cpp.
     world->SetContinuousPhysics(true);
     // A step's solver runs differ in length: impulses carried from one into the next would be
@@ -194,7 +197,7 @@ BodyId BoardWorld::createBody(const BodyDef& def) {
     bd.angularDamping = def.angularDrag;
     bd.fixedRotation = (def.constraints & freeze::kRotY) != 0;
     bd.enabled = def.enabled;
-    bd.allowSleep = false;
+    bd.allowSleep = true;
     bd.userData.pointer = index + 1;
     s.b2 = w.world->CreateBody(&bd);
     w.applyMass(s);
@@ -275,6 +278,7 @@ void BoardWorld::setConstraints(BodyId id, std::uint8_t flags) {
     s.lockZ = p.y;
     if (flags & freeze::kPosY) s.vy = 0;
     impl_->applyType(s);
+    s.b2->SetAwake(true);
 }
 
 bool BoardWorld::enabled(BodyId id) const {
@@ -301,6 +305,7 @@ void BoardWorld::setPosition(BodyId id, Vec3 position) {
     BodySlot& s = w.body(id);
     b2Vec2 p(position.x, position.z);
     s.b2->SetTransform(p, s.b2->GetAngle());
+    s.b2->SetAwake(true);  // a sleeping body would not meet what it was put onto
     s.lockX = p.x;
     s.lockZ = p.y;
     int hole = w.holes.empty() ? -1 : w.holeAt(p);
@@ -471,6 +476,7 @@ void BoardWorld::setTrigger(ColliderId id, bool trigger) {
     c.def.trigger = trigger;
     c.fx->SetSensor(trigger);
     c.fx->Refilter();
+    impl_->host(c)->SetAwake(true);
     impl_->cacheDirty = true;
 }
 
@@ -482,6 +488,7 @@ void BoardWorld::setEnabled(ColliderId id, bool enabled) {
     if (c.def.enabled == enabled) return;
     c.def.enabled = enabled;
     c.fx->Refilter();
+    impl_->host(c)->SetAwake(true);
     if (!enabled) impl_->forgetPairs(id.index);
     impl_->cacheDirty = true;
 }
@@ -499,6 +506,7 @@ void BoardWorld::setLayer(ColliderId id, int layer, std::uint32_t collideMask) {
     c.def.layer = std::clamp(layer, 0, 31);
     c.def.collideMask = collideMask;
     c.fx->Refilter();
+    impl_->host(c)->SetAwake(true);
     impl_->cacheDirty = true;
 }
 
