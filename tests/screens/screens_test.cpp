@@ -8,6 +8,7 @@
 #include <map>
 
 #include "match/game_manager_3d.h"
+#include "match/tournament.h"
 #include "platform/headless/headless_device.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
@@ -111,6 +112,29 @@ TEST(HomeScreen, EachButtonSetsTheModeAsksForAnAdAndFadesToItsScene) {
         s.settle();
         EXPECT_EQ(s.scene(), c.scene);
     }
+}
+
+// The tournament asks for its opponent: its panel's Back closes it, "vs Robot" starts a new
+// match of boards against the robot.
+TEST(HomeScreen, TheTournamentAsksForItsOpponent) {
+    Screens s("home_screen");
+    s.click("Tournament");
+    ASSERT_NE(s.engine().find("TournamentChoice"), nullptr);
+    s.click("TournamentClose");
+    EXPECT_EQ(s.engine().find("TournamentChoice"), nullptr);
+    EXPECT_FALSE(s.logged(kInterstitial));
+    Tournament::board = 5;  // what a match left earlier
+    s.click("Tournament");
+    s.click("TournamentWithRobot");
+    EXPECT_TRUE(s.logged(kInterstitial));
+    EXPECT_TRUE(TemporaryGameVars::isPlayTournament && TemporaryGameVars::isPlayWithRobot);
+    EXPECT_EQ(Tournament::board, 1);
+    s.settle();
+    EXPECT_EQ(s.scene(), "Play_screen");
+    // Back home, every mode is cleared again.
+    s.engine().loadSceneNow("home_screen");
+    s.h().frames(1);
+    EXPECT_FALSE(TemporaryGameVars::isPlayTournament);
 }
 
 TEST(HomeScreen, TheFirstScoreGameShowsTheRulesAndHasPlayedIsWrittenOnce) {
