@@ -30,6 +30,7 @@ int shell(const std::string& cmd, std::string& output) {
     std::string file = tmp("output.txt");
     int rc = std::system((cmd + " >" + file + " 2>&1").c_str());
     output = readFile(file);
+    fs::remove(file);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
