@@ -35,7 +35,7 @@ in_empty_home python3 tools/contrast.py --check --binary build/debug/src/irorov 
 # A short soak: robot against robot, the match's invariants checked after every shot.
 in_empty_home python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
 # Two tournament matches: the boards' breaks, ends and points checked after every stroke.
-python3 tools/soak.py --tournament --matches 2 --first-seed 5 --game-seconds 3000 --jobs 2 --binary build/debug/src/irorov
+in_empty_home python3 tools/soak.py --tournament --matches 2 --first-seed 5 --game-seconds 3000 --jobs 2 --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.
 in_empty_home python3 tools/monkey.py --minutes 0.5 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/asan/src/irorov
 # The parsers of outside input under libFuzzer (ASan + UBSan), a minute each, two at a time.
