@@ -142,6 +142,7 @@ struct RoomLink::Impl {
     bool writing = false;
     bool leaving = false;
     bool ended = false;
+    std::string stale;  // why the seat's key no longer opens its room
     std::atomic<bool> up{false};
 
     mutable std::mutex mutex;  // guards what the game thread reads
@@ -162,9 +163,14 @@ struct RoomLink::Impl {
         std::FILE* f = std::fopen(settings.seatFile.c_str(), "r");
         if (!f) return;
         char c[16] = {}, k[40] = {};
-        if (std::fscanf(f, "%15s %39s", c, k) == 2 && c == settings.code && allowed(k, "", 32) &&
-            std::string(k).size() == 32)
+        const bool read = std::fscanf(f, "%15s %39s", c, k) == 2;
+        // A host asking for no code in particular comes back to its last room, if it has one.
+        const bool ours =
+            c == settings.code || (settings.host && settings.code.empty() && RoomLink::validCode(c));
+        if (read && ours && allowed(k, "", 32) && std::string(k).size() == 32) {
             key = k;
+            settings.code = c;
+        }
         std::fclose(f);
     }
     void writeSeatFile() {
@@ -372,7 +378,7 @@ struct RoomLink::Impl {
                     last = e.what();
                     if (last.find("unknown seat") != std::string::npos ||
                         last.find("is over") != std::string::npos) {
-                        pushReason("ended", last);
+                        stale = last;
                         co_return false;
                     }
                 }
@@ -394,13 +400,21 @@ struct RoomLink::Impl {
     }
 
     awaitable<void> run() {
+        const std::string asked = settings.code;
         readSeatFile();
         try {
             if (!key.empty()) {
                 auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(settings.comeBackSeconds));
-                if (!co_await comeBack(deadline)) co_return;
-            } else {
+                if (!co_await comeBack(deadline)) {
+                    if (stale.empty()) co_return;
+                    // The seat's room is over: a room of our own, or the room asked for, afresh.
+                    key.clear();
+                    removeSeatFile();
+                    settings.code = asked;
+                }
+            }
+            if (key.empty()) {
                 std::string target = settings.host ? "create/carrom" : "joinById/" + settings.code;
                 std::string o = options(settings.host);
                 co_await session(std::move(target), std::move(o));
@@ -426,6 +440,7 @@ struct RoomLink::Impl {
             auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                std::chrono::duration<double>(settings.comeBackSeconds));
             if (!co_await comeBack(deadline)) {
+                if (!stale.empty()) pushReason("ended", stale);
                 ended = true;
                 removeSeatFile();
                 co_return;
