@@ -40,3 +40,6 @@ in_empty_home python3 tools/soak.py --tournament --matches 2 --first-seed 5 --ga
 in_empty_home python3 tools/monkey.py --minutes 0.5 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/asan/src/irorov
 # The parsers of outside input under libFuzzer (ASan + UBSan), a minute each, two at a time.
 ./scripts/fuzz.sh 60
+# The game in Debian's Chromium, headless, phone-sized, by touch: the page built for the browser
+# (the one-thread build; the libraries are built once into ~/.cache/irorov-web).
+IROROV_WEB_THREADS=0 ./scripts/web-test.sh --desktop build/debug/src/irorov

@@ -50,14 +50,34 @@ constexpr double kMaxDesktopFrame = 1.0 / 20.0;
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args) {
+struct Program::Run {
+    Options options;
+    InputScript script;
+    std::unique_ptr<Engine> engine;
+    GameSetup setup;
+    InputRecorder recorder;
+    RenderSystem* render = nullptr;
+    size_t recordedFrame = 0;
+    double last = 0;
+};
+
+Program::Program() = default;
+Program::~Program() = default;
+
+Engine& Program::engine() {
+    return *run_->engine;
+}
+
+int Program::start(const std::vector<std::string>& args) {
     std::string error;
     auto parsed = parseCommandLine(args, error);
     if (!parsed) {
         std::fprintf(stderr, "irorov: %s\n(irorov --help lists the options)\n", error.c_str());
         return 2;
     }
-    const Options& o = *parsed;
+    run_ = std::make_unique<Run>();
+    run_->options = *parsed;
+    const Options& o = run_->options;
     if (o.help) {
         std::fputs(usage().c_str(), stdout);
         return 0;
@@ -70,7 +90,7 @@ int runProgram(const std::vector<std::string>& args) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;
     }
-    InputScript script;
+    InputScript& script = run_->script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) {
         std::fprintf(stderr, "irorov: %s\n", error.c_str());
         return 2;
@@ -101,25 +121,27 @@ int runProgram(const std::vector<std::string>& args) {
     Random::seed(o.seed);
     Assets::setRoot(findAssets());
 
-    auto engine = std::make_unique<Engine>();
+    run_->engine = std::make_unique<Engine>();
+    Engine& engine = *run_->engine;
     PlatformOptions po;
     po.headless = o.headless;
     po.mute = o.mute;
     po.fullscreen = o.fullscreen;
     po.ads = o.ads;
-    if (!installPlatform(*engine, po, error))
+    if (!installPlatform(engine, po, error))
         return refuse(1, "cannot open the window: " + error + "\n(try --headless)");
-    GameSetup gs{o.online.empty() ? o.mode : "count", o.boardFile, o.dumpStateFile, o.mute};
+    GameSetup& gs = run_->setup;
+    gs = GameSetup{o.online.empty() ? o.mode : "count", o.boardFile, o.dumpStateFile, o.mute};
     gs.shotStatesFile = o.shotStatesFile;
     gs.robotsBoth = o.robotsBoth;
-    if (!setupGame(*engine, gs, error)) return refuse(2, error);
+    if (!setupGame(engine, gs, error)) return refuse(2, error);
     TemporaryGameVars::isColourBlindLook = o.colourBlind;
     if (o.robotLevels) {
         RobotLevels::player1 = o.robotLevels->first;
         RobotLevels::player2 = o.robotLevels->second;
     }
-    std::string first = o.scene.empty() ? (o.online.empty() ? startScene(*engine) : "Play_screen") : o.scene;
-    if (!engine->hasScene(first)) return refuse(2, "unknown scene: " + first);
+    std::string first = o.scene.empty() ? (o.online.empty() ? startScene(engine) : "Play_screen") : o.scene;
+    if (!engine.hasScene(first)) return refuse(2, "unknown scene: " + first);
 
     // Everything is accepted: only now are the outputs created.
     if (!o.logFile.empty()) {
@@ -130,10 +152,9 @@ int runProgram(const std::vector<std::string>& args) {
         // A quiet terminal: the window keeps its log in the state folder, headless runs none.
         Log::setTarget(Log::Target::None);
     }
-    Input& input = *engine->system<Input>();
-    InputRecorder recorder;
-    if (!openGameOutputs(*engine, gs, error) ||
-        (!o.recordFile.empty() && !recorder.open(o.recordFile, error)))
+    Input& input = *engine.system<Input>();
+    InputRecorder& recorder = run_->recorder;
+    if (!openGameOutputs(engine, gs, error) || (!o.recordFile.empty() && !recorder.open(o.recordFile, error)))
         return refuse(2, error);
     if (!o.recordFile.empty()) recorder.attach(input);
     if (!o.inputFile.empty()) script.attach(input);
@@ -143,55 +164,74 @@ int runProgram(const std::vector<std::string>& args) {
     if (!o.online.empty()) {
         if (int failedOnline = startOnline(o, error)) return refuse(failedOnline, error);
     }
-    auto& render = *engine->system<RenderSystem>();
-    if (!o.screenshotFile.empty()) render.captureAt(o.screenshotTime, o.screenshotFile);
+    run_->render = engine.system<RenderSystem>();
+    if (!o.screenshotFile.empty()) run_->render->captureAt(o.screenshotTime, o.screenshotFile);
 
-    engine->loadSceneNow(first);
+    engine.loadSceneNow(first);
+    run_->last = wallSeconds();
+    return -1;
+}
 
-    size_t recordedFrame = 0;
-    double last = wallSeconds();
-    while (!engine->quitRequested()) {
-        double dt;
-        if (recordedFrame < script.frameTimes().size()) {
-            dt = script.frameTimes()[recordedFrame++];
-        } else if (o.headless) {
-            dt = kHeadlessFrame;
-        } else {
-            if (render.video().hidden()) {
-                // Hidden time is no game time: sound and match go on where they were.
-                AudioBackend& sound = engine->system<AudioSystem>()->backend();
-                sound.suspend(true);
-                render.waitWhileHidden(*engine);
-                sound.suspend(false);
-                last = wallSeconds();
-                if (engine->quitRequested()) break;
-            }
-            double now = wallSeconds();
-            dt = std::min(kMaxDesktopFrame, std::max(1e-4, now - last));
-            last = now;
+bool Program::step(bool mayBlock) {
+    Run& r = *run_;
+    Engine& engine = *r.engine;
+    const Options& o = r.options;
+    if (engine.quitRequested()) return false;
+    double dt;
+    if (r.recordedFrame < r.script.frameTimes().size()) {
+        dt = r.script.frameTimes()[r.recordedFrame++];
+    } else if (o.headless) {
+        dt = kHeadlessFrame;
+    } else {
+        if (mayBlock && r.render->video().hidden()) {
+            // Hidden time is no game time: sound and match go on where they were.
+            AudioBackend& sound = engine.system<AudioSystem>()->backend();
+            sound.suspend(true);
+            r.render->waitWhileHidden(engine);
+            sound.suspend(false);
+            r.last = wallSeconds();
+            if (engine.quitRequested()) return false;
         }
-        if (o.seconds >= 0 && engine->time().time + dt > o.seconds + 1e-9) break;
-        recorder.frame(engine->time().time, dt);
-        engine->frame(dt);
-        // A headless program in a room keeps to the clock, so that the other device keeps up.
-        if (o.headless && OnlineSession::current()) paceOnline(engine->time().time, o.speed);
+        double now = wallSeconds();
+        dt = std::min(kMaxDesktopFrame, std::max(1e-4, now - r.last));
+        r.last = now;
     }
+    if (o.seconds >= 0 && engine.time().time + dt > o.seconds + 1e-9) return false;
+    r.recorder.frame(engine.time().time, dt);
+    engine.frame(dt);
+    // A headless program in a room keeps to the clock, so that the other device keeps up.
+    if (o.headless && OnlineSession::current()) paceOnline(engine.time().time, o.speed);
+    return !engine.quitRequested();
+}
+
+int Program::finish() {
+    Run& r = *run_;
+    const Options& o = r.options;
+    std::string error;
     // Every output is checked, and each failure is named.
     int code = 0;
     auto failed = [&](const std::string& why) {
         std::fprintf(stderr, "irorov: %s\n", why.c_str());
         code = 1;
     };
-    if (!finishGame(*engine, gs, error)) failed(error);
-    if (!recorder.close(error)) failed(error);
-    bool shotFailed = !o.screenshotFile.empty() && (!render.captureDone() || render.captureFailed());
+    if (!finishGame(*r.engine, r.setup, error)) failed(error);
+    if (!r.recorder.close(error)) failed(error);
+    bool shotFailed = !o.screenshotFile.empty() && (!r.render->captureDone() || r.render->captureFailed());
     // A program that closes keeps its seat: the room waits a minute for it to come back.
     if (OnlineSession* s = OnlineSession::current()) s->closing = true;
-    engine.reset();
+    r.engine.reset();
     OnlineSession::stop();
     if (!Log::close(&error) && !o.logFile.empty()) failed(error);  // the default log is no output asked for
     if (shotFailed) failed("no screenshot was saved to " + o.screenshotFile);
     return code;
+}
+
+int runProgram(const std::vector<std::string>& args) {
+    Program program;
+    if (int code = program.start(args); code >= 0) return code;
+    while (program.step()) {
+    }
+    return program.finish();
 }
 
 }  // namespace irorov

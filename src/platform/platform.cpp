@@ -8,6 +8,9 @@
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace irorov {
 
@@ -24,7 +27,11 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
     if (o.headless)
         Device::install(std::make_unique<HeadlessDevice>());
     else
+#ifdef __EMSCRIPTEN__
+        Device::install(web::makeDevice());
+#else
         Device::install(makeSdlDevice());
+#endif
     // The render system polls the window before the input system reads the queue, and draws
     // the world before the UI.
     auto render = std::make_unique<RenderSystem>(std::move(video));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stop_token>
 
 #include "match/tournament.h"
 #include "platform/core/engine.h"
@@ -135,10 +134,7 @@ void Coach::sweep() {
     }
     phase_ = Phase::Play;
     due_ = engine().time().sceneTime + kCoachThinkSeconds;
-    worker_ = std::jthread([planner = planner_.get()](const std::stop_token& stop) {
-        while (!stop.stop_requested() && !planner->work(kPlannerSlice)) {
-        }
-    });
+    worker_ = Worker([planner = planner_.get()] { return planner->work(kPlannerSlice); });
 }
 
 void Coach::onImmediateGui() {

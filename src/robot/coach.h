@@ -4,10 +4,10 @@
 // key and the small button beside the slider turn it on and off (off at launch). It only reads
 // the board: the player takes a shot by placing and aiming as usual.
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/worker.h"
 #include "robot/shot_planner.h"
 
 namespace irorov {
@@ -53,7 +53,7 @@ class Coach : public Behaviour {
     std::unique_ptr<ShotPlanner> planner_;
     double due_ = 0;  // game time the played shots are taken
     // Plays the planner's shots; declared after it, so it is joined before the planner goes.
-    std::jthread worker_;
+    Worker worker_;
     std::vector<PlannedShot> shots_;
 };
 

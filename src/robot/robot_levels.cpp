@@ -1,10 +1,9 @@
 // The robot's levels: Easy and Hard make their own choice among the candidates of the search.
 #include <algorithm>
 #include <cmath>
-#include <stop_token>
-#include <thread>
 
 #include "platform/core/random.h"
+#include "platform/core/worker.h"
 #include "robot/robot_level.h"
 #include "robot/robot_manager.h"
 #include "robot/shot_planner.h"
@@ -137,10 +136,7 @@ Routine RobotManager::levelChoice() {
     addHardCandidates(*this, planner);
     {
         // Stopped and joined when the match leaves before the time is up; the planner outlives it.
-        std::jthread worker([&planner](const std::stop_token& stop) {
-            while (!stop.stop_requested() && !planner.work(kPlannerSlice)) {
-            }
-        });
+        Worker worker([&planner] { return planner.work(kPlannerSlice); });
         co_await waitSeconds(kHardThinkSeconds);  // the slider wanders meanwhile
         worker.join();                            // long done on any desktop; a slow machine waits here
     }

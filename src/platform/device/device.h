@@ -21,6 +21,9 @@ class DeviceServices {
     virtual bool setClipboardText(const std::string& text) = 0;
     // The application is about to close at the game's request.
     virtual void quitting() {}
+    // Passes the text on through the system's own share sheet; false when there is none and
+    // the game shows its chooser.
+    virtual bool share(const std::string& /*subject*/, const std::string& /*text*/) { return false; }
 };
 
 class Device {

@@ -54,6 +54,7 @@ Button& row(Engine& e, Object& parent, const std::string& name, float y, const s
 
 void Device::share(Engine& e, const std::string& subject, const std::string& text,
                    const std::string& chooserTitle) {
+    if (DeviceServices* s = services(); s && s->share(subject, text)) return;
     Object& root = e.create("Share chooser");
     Canvas& canvas = root.add<Canvas>();
     canvas.sortOrder = 900;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/core/engine.h"
+#include "platform/core/worker.h"
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_system.h"
@@ -66,6 +67,14 @@ Activity::Worker* Activity::worker() {
 }
 
 void Activity::runOnUiThread(std::function<void()> task) {
+    // Without threads (a page that is not cross-origin isolated) the main thread stands in.
+    if (!irorov::Worker::threads()) {
+        try {
+            task();
+        } catch (...) {
+        }
+        return;
+    }
     Worker* w = worker();
     {
         std::lock_guard<std::mutex> lock(w->mutex);

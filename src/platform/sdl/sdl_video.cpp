@@ -23,6 +23,11 @@ namespace {
 // How long a still frame waits for input before the next frame looks again: under the longest
 // frame the game takes (1/20 s), so that waiting never slows its clock.
 constexpr Uint32 kStillWaitMs = 40;
+#ifdef __EMSCRIPTEN__
+constexpr bool kInPage = true;
+#else
+constexpr bool kInPage = false;
+#endif
 
 class WindowVideo : public Video {
   public:
@@ -289,7 +294,8 @@ class WindowVideo : public Video {
     // waits for input a while instead (a menu or a board at rest costs next to nothing).
     void present() override {
         if (!drawn_ && !stale_ && drawing_->sameAs(*shown_)) {
-            SDL_WaitEventTimeout(nullptr, int(kStillWaitMs));
+            // A page must not wait here: its frames already wait for the browser's next one.
+            if (!kInPage) SDL_WaitEventTimeout(nullptr, int(kStillWaitMs));
             return;
         }
         draw();
