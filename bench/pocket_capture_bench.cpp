@@ -12,6 +12,7 @@
 
 #include "match/game_manager_3d.h"
 #include "match/goal_controller_3d.h"
+#include "match_session.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -45,23 +46,10 @@ struct Outcome {
 
 class Table {
   public:
-    Table() {
-        TemporaryGameVars::resetForTests();
-        Global::clear();
-        ScreenFaderSingleton::resetForTests();
-        engine_ = std::make_unique<Engine>();
-        std::string err;
-        PlatformOptions o;
-        o.headless = true;
-        o.mute = true;
-        installPlatform(*engine_, o, err);
-        setupGame(*engine_, GameSetup{"count", "", "", true}, err);
-    }
-
     // One man aimed along `dir` (unit, in the plane) at the pocket, `offset` to the side of its centre.
     Outcome roll(Vec3 dir, float offset, float speedAtMouth) {
-        engine_->loadSceneNow("Play_screen");
-        engine_->frame(1.0 / 60);
+        engine_.reset();  // the old match's manager must not outlive the new one's start
+        engine_ = startMatch("count", true);
         GameManager3D& gm = *GameManager3D::instance;
         Object* man = gm.AllCarrommen.front();
         StikerControllerFor23D::InstanceFor23D->releaseAllKukri();
