@@ -15,13 +15,14 @@ constexpr double kWaitSeconds = 120;
 
 }  // namespace
 
-int startOnline(const Options& o, std::string& error) {
+int startOnline(const Options& o, bool wait, std::string& error) {
     RoomLinkSettings s;
     s.server = o.server;
     s.host = o.online == "host";
     s.code = o.onlineCode;
     s.seatFile = OnlineSession::seatFile(o.online);
     if (!OnlineSession::start(s, error)) return 2;
+    if (!wait) return 0;
     OnlineSession& session = *OnlineSession::current();
     double until = wallSeconds() + kWaitSeconds;
     bool told = false;

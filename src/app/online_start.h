@@ -7,9 +7,9 @@
 
 namespace irorov {
 
-// Opens the link and waits (at most two minutes) until the other player is in the room. Returns
-// 0 to play on, else the exit code, with `error` saying why.
-int startOnline(const Options& o, std::string& error);
+// Opens the link and, when `wait`, waits (at most two minutes) until the other player is in the
+// room. Returns 0 to play on, else the exit code, with `error` saying why.
+int startOnline(const Options& o, bool wait, std::string& error);
 // Keeps a headless run in a room at `speed` game seconds per wall second, from the first call on.
 void paceOnline(double gameTime, double speed);
 

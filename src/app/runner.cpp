@@ -140,7 +140,11 @@ int Program::start(const std::vector<std::string>& args) {
         RobotLevels::player1 = o.robotLevels->first;
         RobotLevels::player2 = o.robotLevels->second;
     }
-    std::string first = o.scene.empty() ? (o.online.empty() ? startScene(engine) : "Play_screen") : o.scene;
+    // Online, a window waits in the lobby (it keeps drawing); headless, the program waits here.
+    std::string first = !o.scene.empty()   ? o.scene
+                        : o.online.empty() ? startScene(engine)
+                        : o.headless       ? "Play_screen"
+                                           : "online_screen";
     if (!engine.hasScene(first)) return refuse(2, "unknown scene: " + first);
 
     // Everything is accepted: only now are the outputs created.
@@ -162,7 +166,7 @@ int Program::start(const std::vector<std::string>& args) {
         script.clock = [] { return StikerControllerFor23D::ownTurnSeconds; };
     if (!o.server.empty()) OnlineLobby::server = o.server;
     if (!o.online.empty()) {
-        if (int failedOnline = startOnline(o, error)) return refuse(failedOnline, error);
+        if (int failedOnline = startOnline(o, o.headless, error)) return refuse(failedOnline, error);
     }
     run_->render = engine.system<RenderSystem>();
     if (!o.screenshotFile.empty()) run_->render->captureAt(o.screenshotTime, o.screenshotFile);

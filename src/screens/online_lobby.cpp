@@ -68,6 +68,13 @@ void OnlineLobby::join() {
     show("Joining room " + typed + "...");
 }
 
+// A room opened from the command line: the lobby shows its code and waits with it.
+void OnlineLobby::start() {
+    if (!OnlineSession::current()) return;
+    started_ = true;
+    show("Connecting...");
+}
+
 void OnlineLobby::update() {
     if (!started_) {
         // Letters from the keyboard go into the code; Backspace is not a letter: the Del key is.

@@ -22,6 +22,7 @@ class OnlineLobby : public Behaviour {
     void typeLetter(char c);
     void eraseLetter();
     void join();
+    void start() override;
     void update() override;
     void onDestroy() override;
 
