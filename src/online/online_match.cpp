@@ -265,7 +265,9 @@ void OnlineMatch::update() {
     noticeClock_ += engine().time().deltaTime;
     if (!over_ && noticeClock_ > 2.5 && (peerAway_ || !session_->link().connected())) {
         noticeClock_ = 0;
-        sc->showTurnOfPlayer(!session_->link().connected() ? "Coming back..." : "Waiting for them...");
+        sc->showTurnOfPlayer(!session_->link().connected()
+                                 ? std::string("Connection lost: coming back")
+                                 : std::string(host_ ? "Player 2" : "Player 1") + " is away");
     }
     // Our turn once the host's board of the turn before is here (the host's own is the board).
     const bool ready = host_ || rested_ >= turn_ - 1;
