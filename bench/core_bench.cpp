@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the engine core: 200 objects with two behaviours each.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost where nothing moves, and a whole scripted match: the real "Play_screen" headless
 // (nothing drawn), as the program runs it with --headless.
 #include <benchmark/benchmark.h>

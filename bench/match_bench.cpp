@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the match while a break shot has the striker and all 19 pieces moving: every
 // behaviour, the physics and the UI, headless (the frame is not drawn). Reports the 99th
 // percentile of the frame times.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shipped match scene, headless, run until the first striker is ready: where the match
 // benchmarks start.

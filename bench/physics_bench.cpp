@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Costs of the board world: a step during a break, one cast across the board, and a full robot-style
 // shot search (10 striker spots x 1000 directions, each traced with up to 15 sphere casts).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How pockets take men in, by speed and by how near the hole's centre the path runs: a man rolls
 // at the bottom-right pocket of the real match scene, straight down the diagonal and at 30 degrees
 // to the cushion, its path offset to either side of the line through the pocket's centre (0 to

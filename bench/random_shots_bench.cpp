@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random shots of whole headless matches, one shot an iteration: the time a shot takes to play out
 // (from the release to the next shooter's preparation), and a soak count of a fault that must not
 // come back: a piece gliding off or back onto the board that shoves a piece resting there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot's whole shot search (10 striker positions x 1000 directions) in the shipped match
 // scene, on the opening board and on a scattered mid-game board. Besides the total, reports the
 // longest slice of 301 directions (the first slice of a position) and the longest frame's work

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Hard robot's decision in the shipped match scene, on the opening board and on a scattered
 // mid-game board: the shots of the last search played ahead on copies of the board, on a worker
 // thread while the match's frames go on at 60 a second. Reports the most the decision adds to any

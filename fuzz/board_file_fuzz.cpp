@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board file's parser on any bytes: no crash, and a board it accepts holds only pieces on the
 // playing surface and counts of at most nine.
 #include <cmath>

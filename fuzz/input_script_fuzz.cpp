@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input script's parser on any bytes: no crash, and a script it accepts has its events in time
 // order, at times and points within the stated limits.
 #include <cmath>

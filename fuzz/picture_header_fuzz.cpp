@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture check on any header bytes: no crash and no read past what it was given.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound length reader on any bytes: no crash, and a length that is either a refusal or a
 // finite number of seconds.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store file's reader on any bytes: no crash, and what it reads writes back to a file that
 // reads the same.
 #include <cstdint>

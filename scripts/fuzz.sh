@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the libFuzzer targets (fuzz/) under AddressSanitizer and UBSan, each for SECONDS, a few at a
 # time, starting from the seed corpus in fuzz/corpus/ and keeping what they find in build/fuzz/.
 #   fuzz.sh [SECONDS] [TARGET...]      60 s each by default; targets: board_file input_script

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the given Debian packages that are missing (one dpkg query for all, so that a second
 # start stays fast). Used by setup.sh and server.sh.
 set -euo pipefail

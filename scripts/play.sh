@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what the game needs on a fresh Debian 12 machine, builds the game (not the tests) and
 # starts it. Later starts only rebuild what changed.
 set -euo pipefail

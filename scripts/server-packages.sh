@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The room server's npm packages, exactly as server/package-lock.json pins them; installed again
 # only when the lock file changed.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the room server for online matches on this machine: installs what is missing (Redis,
 # Node.js, the server's npm packages as the lock file pins them), starts Redis on 127.0.0.1
 # unless one answers there, then the server in the foreground (Ctrl+C stops both).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the build needs from Debian's packages (only what is missing), then configures
 # and builds the given CMake presets. Idempotent: a second run only rebuilds what changed.
 #   setup.sh debug asan tsan   everything: the game, the tests, the benchmarks (not under tsan)

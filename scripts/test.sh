@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up on a fresh Debian 12 machine, then builds and runs the whole test suite in
 # the normal build, under AddressSanitizer + UBSan, under ThreadSanitizer and built by clang 14.
 # Warnings are errors here.

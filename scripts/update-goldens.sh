@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rewrites the golden outputs under tests/data/golden/ from the current code, then shows what
 # moved. Read the diff before committing it, and say in the commit why it moved.
 set -euo pipefail

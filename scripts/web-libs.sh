@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds SDL2, SDL2_image, FreeType, SDL2_ttf, SDL2_mixer and Box2D for the browser with Debian's
 # emscripten, from Debian's source packages. Everything lives in a cache outside the clone
 # (IROROV_WEB_CACHE, default ~/.cache/irorov-web): the sources are fetched once, each library is

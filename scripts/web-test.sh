@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser tests: builds the page (scripts/web.sh), installs the DevTools driver from npm (pinned
 # by tests/web/package-lock.json) and runs tests/web/browser_test.mjs in Debian's Chromium,
 # headless, against the desktop build given (default build/debug). Screenshots go to the folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game in a browser: builds the libraries for the web once (scripts/web-libs.sh, cached in
 # ~/.cache/irorov-web), builds the game into build/web/site and serves it on loopback.
 # IROROV_WEB_THREADS=0 leaves out the threaded build (half the first build's time).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """House-ad pictures: the banner strip and the interstitial's backdrop (no text: the game
 writes the words over them)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The board picture: 1120 x 1120 px covering x, z in [-5.6, 5.6] at 100 px per unit.
 Row 0 is z = +5.6, column 0 is x = -5.6."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Contrast of the pieces against the board and against one another, measured on frames the game
 renders itself (headless --screenshot), for the standard and the colour-blind look.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program's icon in the hicolor theme sizes, scaled down from the emblem (ui/logo.png)."""
 
 from png import read_png, write_png

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The processor time the game's window takes while its screen stands still.
 
 Starts the program in a window on a private Xvfb display (Mesa's software OpenGL), waits for the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Regenerate every packaged asset under assets/ from the generators in this folder.
 
     python3 tools/make_assets.py            # everything

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Monkey: random shots from the baselines, presses, drags, releases, clicks over the whole 720 x
 1280 layout and back keys, for some game minutes in every scene (the match in every mode, the other
 scenes in two modes each), run by the real program (build it with the sanitizers: the asan

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Deterministic value noise and wood-grain helpers."""
 
 import math

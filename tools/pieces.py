@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Top-view disc textures: strikers, carrom men and the queen (256 x 256, transparent outside)."""
 
 import math

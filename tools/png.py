@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Minimal PNG writer and reader (8-bit RGBA only), built on zlib and struct."""
 
 import struct

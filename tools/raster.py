@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Small anti-aliased rasteriser: shapes are signed distance functions in pixel units
 (negative inside) and are filled with analytic coverage, or supersampled for plain
 inside/outside tests. Colours are straight RGBA floats in 0..1; the canvas keeps

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Soak: many headless robot-against-robot matches in parallel, one seed a process and a few
 matches a process (one after another, as --robots both plays them), with the match's invariants
 checked after every shot from the state the game writes per resolution.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Synthesised sound effects: modal wood impacts, filtered-noise slides and rattles,
 additive chimes, a small brass fanfare and a buzzer. Written as WAV, encoded by lame."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The robot levels' strength table: robot against robot, headless, one match a process.
 
     python3 tools/strength_table.py [--matches N] [--levels easy,classic,hard] [--jobs J]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """UI pictures and icons (drawn at twice the 720 x 1280 reference layout)."""
 
 import math

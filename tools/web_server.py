@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A small static web server for the browser build, on loopback only.
 
 Serves one folder with the types the page needs (application/wasm, the manifest) and the

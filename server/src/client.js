@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // A small client of the room server for the tests and the load tool: Colyseus' matchmaking
 // over HTTP, then its WebSocket protocol, with byte messages for the game's own types.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // The server's log: one plain line each, on standard output.
 function log(line) {

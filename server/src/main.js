@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // The room server: Colyseus over WebSocket, rooms listed in Redis (the driver) and processes
 // talking through Redis (the presence), so that any process finds any room.

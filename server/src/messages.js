@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // What a client may send, checked field by field before the room looks at it. A message is a
 // msgpack map; anything else, any missing, extra or out-of-range field, is refused with a reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // One online match: two seats (the host, who created the room and shoots first as player 1,
 // and the guest), who may send what and when, and the last resting board for a player who

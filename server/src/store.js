@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // The rooms' records in Redis, so that a match outlives the server process that held it: the
 // seats (hashes of their keys), the turn and the last resting board. A room also holds a short

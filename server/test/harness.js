@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // Starts what a test needs on loopback: its own Redis and server processes, ended with it.
 const { spawn } = require('node:child_process');

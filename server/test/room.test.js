@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // The room server through real processes: Redis, one or two server processes, clients over
 // loopback speaking Colyseus' protocol.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 'use strict';
 // The room server under load, on loopback: its own Redis and server process, N rooms of two
 // clients, each room's shooter sending its aim 20 times a second for S seconds. Prints the relay

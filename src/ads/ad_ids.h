@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ad networks' ids. The offline networks serve the game's own house ads for any id; these
 // name the game's placements so that each request says what it is for.

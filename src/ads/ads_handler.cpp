@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ads/ads_handler.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ad mediator: the one persistent object every screen asks for ads. It picks the network to
 // ask first, places the exit dialogue's banner, shows interstitials with a fallback to the other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ads/display_metrics_android.h"
 
 #include "platform/device/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display's metrics, read once from the platform on first use. Only the density is used.
 namespace irorov {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ads/fb_ad_hendler.h"
 
 #include "ads/ad_ids.h"

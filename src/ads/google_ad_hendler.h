@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Google Mobile Ads adapter: asks the network for the bottom banner, the exit dialogue's
 // banner and interstitials, logs every event, and sends a failed banner to the Audience Network

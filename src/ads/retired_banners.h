@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bottom banners an adapter no longer wants whose answer is still to come (the screen that asked
 // for them was left): each is taken down when it answers, so it never shows on another screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/online_start.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // --online: the room is opened, or joined, before the match starts; both devices start their
 // match clocks when both seats are taken.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files a run names: checked together before anything is opened, so that a run refused for
 // any reason leaves every file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's entry point: the same program, which the page drives a frame at a time.
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The owner of the game's fifteen sounds: loads every file into the native player once, keeps the
 // ids and the clips, plays the one-shots that belong to no object and runs the clock loop.

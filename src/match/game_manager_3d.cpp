@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/game_manager_3d.h"
 
 #include <cmath>

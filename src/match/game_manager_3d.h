@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The match manager: pieces on the board, the trays' registries, the scores, the queen's state,
 // the return spots and the HUD that shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/goal_controller_3d.h"
 
 #include "audio/audio_manager.h"

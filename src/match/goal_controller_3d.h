@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One pocket hole: records what falls in for the shot, starts a pocketed piece's glide, plays
 // the pocket sound and raises a foul when the striker falls in.

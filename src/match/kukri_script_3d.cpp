@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/kukri_script_3d.h"
 
 #include "audio/audio_manager.h"

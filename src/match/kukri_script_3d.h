@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every carrom man and the queen: point value, rolling and contact sounds, rotation lock, the
 // glide into a tray after a pocketing and the glide back onto the board. KukriCheck3D is the

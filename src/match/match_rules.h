@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The names by which the match tells its objects apart (pieces are always told apart by tag and
 // object name), and the numbers its rules count with.

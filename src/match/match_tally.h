@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a match has seen so far, for the summary line of simulated matches: shots released,
 // fouls called and turns whose clock ran out. Begun anew when a match starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tournament form: a match of boards and points. Each board is a fresh match scene; this
 // record carries the match across them (the board being played, the points, the results) and

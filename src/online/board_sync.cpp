@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "online/board_sync.h"
 
 #include <algorithm>

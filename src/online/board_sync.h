@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The resting board of an online match as one message: every piece's place (on the board at x z,
 // or in a tray), the trays' counts and the queen's flags, the next shooter and whether the match

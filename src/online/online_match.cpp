@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "online/online_match.h"
 
 #include <cmath>

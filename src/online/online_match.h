@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The count game between two devices. Each shot goes out as one message (the striker's spot,
 // the pull, the physics step it left on) and both devices play it; when it has come to rest the

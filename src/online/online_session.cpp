@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "online/online_session.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An online match's session: the room link, our seat, and what arrived before the match scene
 // took over. It lasts across scenes, from "Create room" or "Join" (or --online) to the end.

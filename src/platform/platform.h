@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts the platform's systems into an engine, in the order the frame needs them.
 #include <string>

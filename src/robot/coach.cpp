@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "robot/coach.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The coach, for the person playing: the three best shots that the Hard robot finds from where
 // the striker stands now, drawn as dotted traces with rings round the pieces they pocket. The H

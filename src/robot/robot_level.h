@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How well the robot plays, per side. Classic is the robot as it always was: the shortest
 // geometric shot at full power. Easy plays Classic's choice with aim noise and a softer, random

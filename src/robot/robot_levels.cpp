@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot's levels: Easy and Hard make their own choice among the candidates of the search.
 #include <algorithm>
 #include <cmath>

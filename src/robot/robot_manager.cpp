@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot's turn: the slider glides, the simulated drag and its sound.
 #include "robot/robot_manager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The computer player. It plays through the controls a person uses: it glides its side's
 // placement slider, then drags from the striker and lets go. Where to stand and where to drag to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Robot against robot, for simulation (--robots both): the robot plays player 1 too, and match
 // follows match. Each match ends with one summary line in the log:

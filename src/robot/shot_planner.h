@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shots played ahead and scored: the planner takes candidate shots (a striker spot, a direction
 // and a power), plays each on its own copy of the board a slice at a time, and ranks them by what

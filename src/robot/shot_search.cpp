@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot's shot search: from each of its striker positions along the baseline, shots in
 // evenly spread directions are traced by geometry alone; the shortest pocket shot (or, failing
 // any, rim shot) of each position is kept and the positions are ranked by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "robot/shot_simulation.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A shot played ahead. From the board as it stands, a copy of the board world plays one striker
 // spot, direction and power to rest, with the rules that act on moving bodies (the men's rotation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "robot/shot_trace.h"
 
 #include "platform/core/object.h"

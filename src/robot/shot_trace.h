@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One shot traced by geometry alone: the striker to the first piece it meets, each piece to the
 // next along the line of centres, the last piece to a pocket or the rim. No physics is run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "robot/trace_overlay.h"
 
 #include <algorithm>

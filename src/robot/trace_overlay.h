@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A debug view of a traced shot over the board: the striker's leg in red, piece to piece in
 // white, the last leg in green into a pocket and in cyan into the rim. The T key turns it on and

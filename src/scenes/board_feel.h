@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the board plays: every physical value of the match scene in one place.
 // Units: world units (1 unit = 7.4 cm of a tournament board), seconds, mass units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/board_file.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // --board FILE: a match set-up. One item a line, '#' starts a comment:
 //   White X Z | Black X Z | Queen X Z      the next piece of that name (scene order) at world X Z

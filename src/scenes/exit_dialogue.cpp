@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit dialogue: a dimmed screen with a panel that asks whether to leave.
 #include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"

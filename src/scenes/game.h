@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game as the program starts it: its scenes, and what the command line asks of a match.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "home_screen": the ways to play (the tournament asks for its opponent), the settings and the rules.
 #include <memory>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/hud_views.h"
 
 #include "match/game_manager_3d.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HUD pieces of the match that only show state: the trays' contents and notices that sit on the
 // edge of the board of the player they speak to.

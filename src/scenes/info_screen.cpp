@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "info_screen": the two games and the controls, in plain words.
 #include "platform/ui/ui.h"
 #include "scenes/menu_kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match's board and pieces: the board picture, the rim, the pockets, the return spots, the
 // men and the queen in the opening rosette, and the tray anchors.
 #include <cmath>

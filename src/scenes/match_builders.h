@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts of the match scene "Play_screen", each built by its own builder: the board with its
 // rim and pockets, the pieces with their return spots and trays, the striker with its sliders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match's HUD and notices: each player's row (clock, men picture, name, count or score and
 // men, tray, queen marker), the back button, and the notices that come and go.
 #include "match/game_manager_3d.h"

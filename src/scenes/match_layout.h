@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where things are in the match scene: the board's points in world units and the HUD's in
 // reference pixels (720 x 1280, portrait).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match's striker: the disc, its places on the baselines, the two display strikers of the
 // hand-over, the placement sliders and the aim (ring, power circle and arrow, trajectory dots).
 #include "match/match_rules.h"

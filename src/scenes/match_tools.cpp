@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/match_tools.h"
 
 #include <cstdio>

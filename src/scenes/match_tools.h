@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the command line adds to a match: the --board set-up and the --dump-state report.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/menu_kit.h"
 
 #include "ads/ads_handler.h"

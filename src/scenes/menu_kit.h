@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The look shared by the screens around the match: the wood background, title bars, the gold
 // buttons with an icon, round icon buttons. Layout in reference pixels; the strip below

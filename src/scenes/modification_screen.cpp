@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "modification_screen": two tabs (striker, carrom men), two player buttons and the grid of
 // pictures to pick from.
 #include "platform/ui/ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "online_screen": Create room shows the room's code; Join takes a code from the keyboard or
 // the on-screen letters.
 #include "platform/net/room_link.h"

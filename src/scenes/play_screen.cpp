@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match scene "Play_screen": the match's managers, then its parts in the order the match
 // needs them (see match_builders.h).
 #include <vector>

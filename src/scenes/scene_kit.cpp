@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/scene_kit.h"
 
 #include "platform/render/camera.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small builders for scene content: UI elements laid out in reference pixels, pieces and the
 // board's furniture.

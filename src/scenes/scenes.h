@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene builders and what the command line passes to them.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "setting_screen": sound on or off, share, rate, and the way to the customisation screen.
 #include <functional>
 #include <memory>

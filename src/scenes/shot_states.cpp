@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/shot_states.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // --shot-states FILE: after every shot's resolution, one line of JSON with the match state, so
 // that a soak or monkey run can check the match's invariants shot by shot:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up scene: the game's name on the board's wood colour, until the fader moves on.
 #include "ads/ads_handler.h"
 #include "platform/ui/ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A look at the UI layer and the piece materials on one screen: a canvas with an image, a radial
 // clock, a slider, a button, text, a ring brought in by its animator, and two pieces on the
 // board, one metallic and one matte.

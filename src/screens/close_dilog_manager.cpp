@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/close_dilog_manager.h"
 
 #include "ads/ads_handler.h"

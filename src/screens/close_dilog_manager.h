@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The exit dialogue: one persistent pop-up that pauses the match and asks whether to leave.
 #include "platform/core/behaviour.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes sure the fader exists from the start-up scene on.
 #include "screens/screen_fader_singleton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The behaviour inside the fader template: it keeps the template's canvas alive across scenes
 // and makes sure only one fader image exists.

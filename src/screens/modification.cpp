@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/modification.h"
 
 #include "platform/core/engine.h"

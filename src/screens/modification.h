@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The customisation screen: each player picks a striker picture and a carrom-man picture from
 // a grid. A pick goes straight into the texture slots that the next match reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/online_lobby.h"
 
 #include "online/online_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Play Online": create a room and show its code, or type a code (keyboard or the on-screen
 // letters) and join; the state of the room while both wait; the match once both are in.

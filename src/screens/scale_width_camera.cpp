@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/scale_width_camera.h"
 
 #include "platform/render/camera.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Widens the main camera on screens taller than the layout, so nothing is cut at the sides.
 #include "platform/core/behaviour.h"

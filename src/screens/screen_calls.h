@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every screen asks of the process-wide objects: sounds, ads and the fader. Each call does
 // nothing when its object does not exist (a test that builds one screen alone).

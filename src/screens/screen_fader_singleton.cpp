@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/screen_fader_singleton.h"
 
 #include "ads/ads_handler.h"

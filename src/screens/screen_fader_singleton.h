@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene changes with a fade: the target scene names and the fade operations, whose steps are
 // delayed calls on this persistent object so they outlive the scene that asked for them.

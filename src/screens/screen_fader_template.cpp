@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fader template: a top canvas holding one full-screen black image.
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/setting.h"
 
 #include "platform/core/engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings screen: the sound switch, sharing the game, rating it, and the way on to the
 // customisation screen.

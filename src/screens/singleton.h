@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A behaviour of which exactly one exists: found in the scene or created on first use, and kept
 // across scene loads when created here.

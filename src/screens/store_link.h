@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's page in the store, for sharing and rating: the configured web host, the page's
 // path and query, then the application's package identifier.

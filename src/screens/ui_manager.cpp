@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/ui_manager.h"
 
 #include "match/tournament.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The home menu's buttons and the information screen's close button (UImanager), and what the
 // home screen does when it opens (home).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/game_settings.h"
 
 namespace irorov {

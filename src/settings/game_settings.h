@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // App-wide settings and the per-shot pocket state. Both live for the whole process and are
 // never written to disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shot played with the keys or a game controller: the held controls slide the striker along
 // the baseline, turn the aim, and pull back while held; letting go shoots. They drive the same
 // grab, pull and release as the pointer, so the dots and the ring show the aim and the power.

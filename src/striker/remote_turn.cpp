@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A turn played on the other device of an online match: its aim shown live, its shot played
 // here through the same release as a local one, so that both devices run the same shot.
 #include "platform/physics/rigid_body.h"

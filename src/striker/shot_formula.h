@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pull-to-force rule of a shot, written once: the striker controller, the robot and the shot
 // played ahead all call it, so that a shot played ahead gets the very force of the shot played.

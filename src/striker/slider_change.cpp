@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "striker/slider_change.h"
 
 #include "audio/audio_manager.h"

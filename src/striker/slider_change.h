@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sliding sound of a placement slider while it is dragged.
 #include "platform/core/behaviour.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Set-up, placement, grab, pull and shot; preparation of each turn; the robot's entry points.
 #include "striker/stiker_controller_for_23d.h"
 

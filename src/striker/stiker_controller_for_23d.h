@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The striker: placement on the baseline, grab, pull and shot; the turn loop with its clock and
 // rest detection; turn resolution for both games; the preparation of each turn.

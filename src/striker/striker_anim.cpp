@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "striker/striker_anim.h"
 
 #include "audio/audio_manager.h"

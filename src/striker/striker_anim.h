@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The look of the striker between and during turns: the display strikers that glide to the next
 // shooter's baseline, the aim ring, and a plain spinner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tournament's referee: one board of the match, stroke by stroke. The breaker plays white;
 // an own man (or the queen under its rule) earns another stroke; the striker costs a man (or a
 // due); the opponent's man ends the turn; the last man waits for the queen's cover.

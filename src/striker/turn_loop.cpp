@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The striker's every-frame life: clock, rest detection, start of the resolution, its sounds,
 // the overlap check while placing and the pocket brake.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two referees of the single-board games, the count game and the score game, and what they
 // share with the tournament's referee: the hand-over, the queen's return and cover.
 #include "audio/audio_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad mediator and both adapters against the offline networks, in the shipped start-up scene.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --ads as the real program reads it: which network's banner the home screen gets, told from the log.
 #include <gtest/gtest.h>
 

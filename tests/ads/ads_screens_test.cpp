@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ads in the shipped screens: the home menu's banner and interstitial, the scene change that
 // takes the banner down, the match's banner, the exit dialogue's own banner inside its panel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every bad input the program can be given, against the real binary: each is refused with a
 // message that names the file (or option) and a non-zero exit, and nothing runs on with it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program with broken assets: each missing, empty, corrupt or oversized picture and each
 // unreadable sound is named once, a picture that cannot be loaded is drawn as a loud checkerboard,
 // and the game plays on with everything else.

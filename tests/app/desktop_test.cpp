@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a desktop user and a packager meet it: a quiet terminal, --version, options
 // that refuse another option as their value, and an installed tree that finds its assets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a distribution ships beside the program and how a packager builds it: the man page that
 // names the options --help names, the store metadata with the project's version, a clear refusal
 // when no font is there, and the switches for the application id and the house ads.

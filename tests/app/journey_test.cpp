@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole journeys of the real program through the screens, scripted with clicks and keys, read
 // back from the state report: the scenes loaded in order, the dialogue, the stored HasPlayed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package as a user installs it: `cpack -G DEB` in the build folder, unpacked into a
 // fresh root with dpkg -x, and the unpacked program started headless from there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a user runs it: options, exit codes, headless runs, replays.
 #include <gtest/gtest.h>
 

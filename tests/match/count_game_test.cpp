@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The count game's referee, shot by shot, on small set-ups with direct pocket events.
 #include <gtest/gtest.h>
 

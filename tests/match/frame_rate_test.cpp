@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A board's future depends on the input alone: the same break, played at any frame rate, ends
 // with every piece in the same place, bit for bit.
 #include <gtest/gtest.h>

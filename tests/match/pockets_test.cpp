@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pockets of the real match scene: a man heading into a hole drops, however softly it comes;
 // one that rolls past a pocket is not braked by the pocket's opening.
 #include <gtest/gtest.h>

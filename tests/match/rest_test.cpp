@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a shot is over: the turn waits until the striker and every man on the board have slowed
 // below the rest speed (a squared speed of 0.015 units^2/s^2), and no longer.
 #include <gtest/gtest.h>

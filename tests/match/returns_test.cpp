@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces put back on the board: the first free return spots in order, reserved at once.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score game's referee: every pocketed man goes to the shooter with its points, the queen's
 // cover is worth 500, fouls give back the newest men, and the branch markers are logged.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match's own sounds: pieces' contact clicks with their gates, and silence when sound is off.
 #include <gtest/gtest.h>
 

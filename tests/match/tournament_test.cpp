@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tournament's referee, stroke by stroke, on the real match scene with direct pocket events;
 // the board's end and its points; and the match of boards around it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turn's timing and touch rules: what the other parts rely on.
 #include <gtest/gtest.h>
 

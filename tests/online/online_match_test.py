@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Online matches between two headless programs through real room servers on loopback: Redis
 and one or two server processes started here, the programs' states compared with the same
 shots played on one device. Every wait is bounded."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coach in the shipped match: off at launch, the H key and its button turn it on, it shows
 // three shots played ahead from where the striker stands, follows the striker, and changes
 // nothing on the board.

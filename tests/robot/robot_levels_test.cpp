@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot's levels in the shipped match: each plays through the slider and the drag, Hard plays
 // the shot it played ahead, the outcomes are scored in the order a player would rank them, and
 // the command line takes one level or two.

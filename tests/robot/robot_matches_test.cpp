@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Robot against robot (--robots both): the summary line of each match and the next match.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot in the shipped match scene: its search, its choices and its turn through the controls.
 #include <gtest/gtest.h>
 

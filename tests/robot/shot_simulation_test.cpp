@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot simulation against the real match: the same shot, played ahead on a copy of the board
 // and then in the shipped scene, ends the same way.
 #include "robot/shot_simulation.h"

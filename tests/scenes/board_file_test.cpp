@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board files: impossible boards are refused with the file, the line and why.
 #include "scenes/board_file.h"
 

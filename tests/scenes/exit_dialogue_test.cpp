@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit dialogue as the window shows it: each button's label is drawn inside its button.
 #include <gtest/gtest.h>
 

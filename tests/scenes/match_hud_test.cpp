@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match's HUD and notices in the shipped scene, as the window shows them: where each item
 // sits, what it shows, and that nothing covers what the player needs to see.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Launch, the exit dialogue and the way back: the fader's delayed steps outlive the scenes.
 #include <gtest/gtest.h>
 

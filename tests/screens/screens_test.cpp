@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens around the match, built by the shipped scene builders and driven through their
 // real buttons: the home menu, the information, settings and customisation screens, the exit
 // dialogue, the back key and the keyboard focus.

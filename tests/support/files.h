@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files the tests read whole: outputs of the program and the fixtures under tests/data/.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Golden outputs: text committed under tests/data/golden/ and compared byte for byte. With
 // IROROV_UPDATE_GOLDEN=1 in the environment the comparison writes the file instead (see

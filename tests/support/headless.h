@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless engine for tests: the platform's systems without a window, fixed frames, the log
 // captured, asserts turned into test failures, and a fresh store of its own (never the user's).

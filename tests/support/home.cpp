@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every test process gets a home folder of its own before any test runs: what the program or the
 // store writes under HOME or the XDG folders (the store, the window's log, fontconfig's cache)
 // lands there and is removed at exit, never in the user's home.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/match_fixture.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless match: the real "Play_screen" scene in a chosen mode, with helpers that pocket
 // pieces directly, end a turn, and run until the next shooter is ready.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window shows, read back from a real frame: a capture of the current frame, and the
 // pixels one change makes differ between two captures.

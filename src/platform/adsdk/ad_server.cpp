@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/adsdk/ad_server.h"
 
 #include <algorithm>

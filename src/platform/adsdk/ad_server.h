@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The offline ad server behind both ad SDKs: it answers every load after a delay counted in game
 // time, from the game's own house ads, and draws the banners and interstitials over the game.

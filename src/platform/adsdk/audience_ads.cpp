@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/adsdk/audience_ads.h"
 
 #include <stdexcept>

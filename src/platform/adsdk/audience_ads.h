@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Audience Network SDK as the game uses it, served offline by the house-ad server: banner
 // views of the network's 50-unit height, shown at the bottom or in a rectangle, interstitials,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/adsdk/google_ads.h"
 
 namespace irorov::google_ads {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Google Mobile Ads SDK as the game uses it, served offline by the house-ad server: banner
 // views (standard or custom size, at the bottom or at a position), interstitials, and their

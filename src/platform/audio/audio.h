@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound: engine audio sources (clips, loops, volume) and the native one-shot player addressed by
 // integer ids. Both run on an AudioBackend: SDL2_mixer on the desktop, or a simulated player

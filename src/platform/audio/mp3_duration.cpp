@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MP3 length from MPEG frame headers, without decoding: the simulated player needs how long a
 // sound is audible.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/behaviour.h"
 
 #include "platform/core/engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Behaviours: the game's logic on objects. The engine calls the hooks at fixed moments of the
 // frame; see Engine::frame for the order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine: owns the objects of the running scene, the time, the delayed calls and routines,
 // the scene list and the systems (input, physics, drawing...). Engine::frame runs one frame in

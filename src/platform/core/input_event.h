@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One raw input event as a backend (the window) or a script produces it. Shared by the input
 // system that reads them and the video backends that make them, so that neither includes the

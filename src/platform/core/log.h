@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one sink for the game's diagnostic lines. Lines are plain text, one per call.
 #include <functional>

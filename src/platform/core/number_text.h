@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers as the game's files and command line write them, read strictly: no spaces around
 // them, no hexadecimal, no "inf" or "nan", no '+', and no text after them. strtod and strtoull

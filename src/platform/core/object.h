@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a place in the tree, a transform and
 // components. Objects are owned by the engine; code holds plain pointers, which stay valid

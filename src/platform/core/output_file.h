@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Output files (state dumps, recordings, screenshots): checked before a run, so that a path that
 // cannot be written fails at start and not after an hour of play, and checked on every write.

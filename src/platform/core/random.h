@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's one source of randomness; seeded with --seed so runs repeat.
 #include <cstdint>

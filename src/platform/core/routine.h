@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stepwise routines as C++20 coroutines. A routine runs at once until its first wait; the engine
 // resumes it when the wait is over. Waits are in game time. A routine may `co_await` another one:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads the game's small text inputs (scripts, board set-ups) with limits, so that an endless or
 // huge file (/dev/zero, a gigabyte of junk) is refused instead of read whole into memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Work done beside the frames, one bounded slice at a time: on a thread of its own where the
 // platform has threads, else between frames on the main thread. The same slices run in the same

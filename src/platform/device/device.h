@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Phone services the game asks of the device: the screen's sleep, links, the clipboard, the
 // share chooser, the application's identity and quitting. The window and the headless backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display as a phone reports it. On the desktop the phone is the game's reference layout:
 // 720 x 1280 pixels at density 2 (a 360 x 640 unit phone, the one the layout is made for), which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Share Via" chooser: a sheet over the game, like the phone's, with the ways to pass the
 // text on that a desktop has: the clipboard and a mail draft.
 #include "platform/core/engine.h"

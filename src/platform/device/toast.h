@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone's UI thread, its activity and its toasts. The UI thread is a second thread of the
 // process; work reaches it only through Activity::runOnUiThread. A toast is a short message

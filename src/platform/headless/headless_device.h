@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device without a desktop: nothing is opened or copied; every request is kept, in order,
 // as a line ("open URL", "clipboard TEXT", "sleep N", "quit").

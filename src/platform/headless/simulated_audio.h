@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The simulated player: no device, a clock instead. A sound is "playing" from its start for as
 // long as its file lasts (measured from the MP3 frames), so that timing-dependent game code

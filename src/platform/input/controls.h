@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys and the game controller's buttons, sticks and trigger that play a shot and work the
 // menus, turned into input events. The window and scripted input both go through here, so that a

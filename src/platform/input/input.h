@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The primary pointer (mouse or first touch), the back key, the keys that move the focus
 // between buttons and letter keys, as seen by one frame.

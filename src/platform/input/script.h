@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scripted input (--input) and recording (--record). One event a line:
 //   T press X Z | T move X Z | T release | T back   (T game seconds; X Z world units)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/math/vec.h"
 
 namespace irorov {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small vector, rotation and colour types of the engine layer. World units; angles in degrees
 // unless a name says radians.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/net/msgpack.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The values of the room server's messages and their MessagePack form: nil, booleans, integers,
 // doubles, strings, arrays and maps with string keys. Decoding checks every length against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room link on Boost.Beast: one I/O thread runs a coroutine that matchmakes over HTTP,
 // holds the WebSocket, and comes back after a drop. The game thread only queues and polls.
 #include "platform/net/room_link.h"

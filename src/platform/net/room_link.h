@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A seat in a room of the room server (Colyseus' matchmaking over HTTP, then its WebSocket
 // protocol): the game sends its messages, receives the other player's and the room's, and asks

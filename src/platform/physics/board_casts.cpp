@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/physics/board_world_impl.h"
 
 namespace irorov::physics {

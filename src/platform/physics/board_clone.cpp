@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A standalone copy of a board world, for playing a shot ahead without touching the original.
 #include <vector>
 

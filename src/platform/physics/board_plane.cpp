@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board-plane model around Box2D: Coulomb friction against the board, pocket holes and the
 // vertical axis, per-axis locks, mass and body type, and the fixed step that ties them together.
 #include <algorithm>

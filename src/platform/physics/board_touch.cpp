@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // First touches between discs within a step. Box2D meets two discs only where they already overlap
 // at the start of a solver run, so a fast disc passes through the thin edge of another between
 // two runs (and its own continuous collision stops 3 x linearSlop short of a graze). Instead the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/physics/board_world.h"
 
 #include <algorithm>

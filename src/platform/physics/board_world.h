@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A carrom board world: rigid bodies sliding in the x-z plane (solved by Box2D) plus our own small
 // vertical axis y, used only for falling into pocket holes and for the vertical extent of volumes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The inside of BoardWorld, shared by its parts: the id tables and public surface
 // (board_world.cpp), the board-plane model (board_plane.cpp), trigger tracking

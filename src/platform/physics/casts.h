@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The geometry of ray and circle casts against colliders in world space: no world, no Box2D,
 // so that it can be checked on its own. Points in the plane are (x, z) as Vec2 (x, y).

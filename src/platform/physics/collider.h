@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colliders on objects: upright cylinders, boxes and wall segments with a vertical extent. A collider
 // belongs to the rigid body on its own object; without one it is static, and moving its object

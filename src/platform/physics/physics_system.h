@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's physics: owns the board world, keeps bodies and objects in step, delivers trigger and
 // contact events to behaviours after each fixed step, and answers ray and sphere casts.

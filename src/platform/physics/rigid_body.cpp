@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/physics/rigid_body.h"
 
 #include "platform/core/engine.h"

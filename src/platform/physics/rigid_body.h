@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A rigid body on an object: the object's position and heading are driven by the board world while
 // the body is live. Units: world units, seconds; angular speeds in degrees/s about y, positive as

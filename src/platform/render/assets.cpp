@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/assets.h"
 
 #include <filesystem>

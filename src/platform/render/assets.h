@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Packaged resources: paths are relative to the asset folder ("Texture/s_1", "Audio/sfx_button.mp3").
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/camera.h"
 
 #include <algorithm>

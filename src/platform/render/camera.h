@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The orthographic camera looking straight down (-y) on the board, and the screen it shows on.
 // World x runs right, world z runs up the screen. UI reference pixels are 720 x 1280, portrait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing onto the game's frame, in target pixels (the letterboxed 9:16 view). Each backend
 // provides one; headless draws only when a frame is captured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/picture_check.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture's size, read from its PNG header before anything is decoded: a small damaged file
 // can claim a size whose pixels would not fit in memory.

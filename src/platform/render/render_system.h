@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws the board world each drawn frame and hands the painter to the UI; takes screenshots.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an object looks like in the board world: a textured disc (pieces, strikers) or a quad
 // (the board) lying in the x-z plane, or a flat sprite facing the camera, with its own material.

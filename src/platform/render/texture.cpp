@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/texture.h"
 
 #include "platform/core/log.h"

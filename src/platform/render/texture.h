@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Textures with pixel access, loaded from PNG. Drawing backends upload them on first use.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where frames go: a real window (SDL) or nothing at all (headless, drawing only the frames
 // that are captured). Both draw through a Painter.

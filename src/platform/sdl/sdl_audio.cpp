@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop player on SDL2_mixer. Every native id and every audio source has a channel of its
 // own, so sounds never steal each other's channel. Mixer chunks cannot seek, so a seek to a
 // later position plays a borrowed view of the decoded samples from that offset.

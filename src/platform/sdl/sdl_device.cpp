@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's phone services through SDL: the screen saver, SDL's own URL opener (the
 // desktop's handler for the address; no shell is involved) and the clipboard.
 #include <SDL.h>

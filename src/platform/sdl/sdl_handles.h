@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owners of SDL resources, so that every way out of a set-up (a window that fails to open, a
 // renderer that cannot be made) releases what was taken, in the reverse order.

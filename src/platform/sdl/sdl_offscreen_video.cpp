@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless frames: nothing is opened; SDL's software renderer on a memory surface draws only the
 // frames that are captured.
 #include <algorithm>

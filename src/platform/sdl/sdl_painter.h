@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A Painter on an SDL renderer; shared by the window and by headless captures.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files through SDL2_image, for the texture store and for screenshots.
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window frame kept as the list of its drawing calls: a frame that draws just what the last
 // shown one drew needs no drawing and no showing, so that a still screen costs next to nothing.

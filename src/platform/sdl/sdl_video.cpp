@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop window: portrait, resizable, letterboxed, HiDPI, vsync, fullscreen on F11.
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/store/store.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A persistent store of integers by key, in one small file under the user's data folder.
 // Writes replace the file atomically. A missing file reads as empty; a damaged or unreadable one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Animators: small clips of tweens that the scene binds to trigger and bool parameters. Setting
 // a trigger plays its clip from the start; changing a bool plays the clip for its new value.

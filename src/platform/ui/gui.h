@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Immediate-mode boxes and labels: behaviours call these from onImmediateGui; they are drawn
 // after the UI in the same frame, in call order. Rectangles are reference pixels.

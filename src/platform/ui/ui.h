@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The UI layer in one include: canvases and widgets, animators, immediate-mode boxes.
 #include "platform/ui/animator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>

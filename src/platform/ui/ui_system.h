@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the UI each frame: routes the pointer to widgets (after the input read), advances
 // animators and alpha fades, and draws the canvases and the immediate-mode boxes. The keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UI elements. An element is an object with a UiRect under an object with a Canvas. The object's
 // world position is the element's position: the main camera maps it to the screen, so an element

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page has no fontconfig: it packs DejaVu Sans itself, at the path the desktop knows it by.
 #include <filesystem>
 

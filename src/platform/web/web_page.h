@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser page around the game: its display metrics, its Back button, the store kept in
 // the page's IndexedDB, and the frame loop that hands control back to the browser every frame.

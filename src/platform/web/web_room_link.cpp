@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page has no sockets of its own, and the room server's protocol is not spoken through the
 // browser's WebSocket yet: in the page a room cannot be opened, and the lobby says why.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match's physical values, played on the board world.
 #include "scenes/board_feel.h"
 

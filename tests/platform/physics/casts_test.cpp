@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cast geometry on its own, with shapes placed by hand (no world).
 #include "platform/physics/casts.h"
 

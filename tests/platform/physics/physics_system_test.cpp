@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine glue: bodies and colliders on objects, events to behaviours, casts returning objects.
 #include "platform/physics/physics_system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A board set up for physics tests: rim, four pocket holes with their volumes, pieces.
 #include <cmath>

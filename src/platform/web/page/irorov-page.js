@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: what the program asks of the browser (links, clipboard, share
 // sheet, Back button, the store's IndexedDB folder, the closing screen) and the figures the tests
 // read (when each scene first showed, the frame times).

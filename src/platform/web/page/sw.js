@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the game for offline play: everything the page loads is cached on install; requests go
 // to the network first (a new build arrives at once) and fall back to the cache when it is off.
 'use strict';
