@@ -25,6 +25,21 @@ float nearAPocket(Vec3 p) {
     return best;
 }
 
+// The men left on pockets' lips: one's own are worth having there, an opponent's cost more when
+// he shoots next. Added to `s` man by man, as the scores always were.
+float addLeftNearPockets(float s, const ShotOutcome& o, const char* ownName, bool keep) {
+    for (const ShotOutcome::Piece& p : o.pieces) {
+        if (p.pocketed) continue;
+        float near = nearAPocket(p.rest);
+        if (near <= 0) continue;
+        if (p.object->name == ownName)
+            s += 2 * near;
+        else if (p.object->name != "Queen")
+            s -= (keep ? 0.5f : 1.5f) * near;
+    }
+    return s;
+}
+
 }  // namespace
 
 TurnState TurnState::ofMatch(Direction side) {
@@ -131,16 +146,7 @@ float scoreInTournament(const ShotOutcome& o, const TurnState& t) {
     }
     const int tray = t.ownInTray + own - paid;
     if (tray >= 9) s += covered ? 100.0f : -25.0f;  // the board, or two men back
-    for (const ShotOutcome::Piece& p : o.pieces) {
-        if (p.pocketed) continue;
-        float near = nearAPocket(p.rest);
-        if (near <= 0) continue;
-        if (p.object->name == ownName)
-            s += 2 * near;
-        else if (p.object->name != "Queen")
-            s -= (keep ? 0.5f : 1.5f) * near;
-    }
-    return s;
+    return addLeftNearPockets(s, o, ownName, keep);
 }
 
 }  // namespace
@@ -173,16 +179,7 @@ float scoreOutcome(const ShotOutcome& o, const TurnState& t) {
     if (!t.queenCovered && !t.queenOff && !queen && tray >= 9) s -= 25;  // two men come back
     if (t.queenCovered && tray >= 9) s += 100;                           // the match is won
     bool keep = own > 0 || (queen && tray > 0) || (t.coverOpen && own > 0);
-    for (const ShotOutcome::Piece& p : o.pieces) {
-        if (p.pocketed) continue;
-        float near = nearAPocket(p.rest);
-        if (near <= 0) continue;
-        if (p.object->name == ownName)
-            s += 2 * near;
-        else if (p.object->name != "Queen")
-            s -= (keep ? 0.5f : 1.5f) * near;
-    }
-    return s;
+    return addLeftNearPockets(s, o, ownName, keep);
 }
 
 ShotPlanner::ShotPlanner(std::unique_ptr<BoardCopy> board, const TurnState& turn, bool paths)

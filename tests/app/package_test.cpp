@@ -16,17 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readFile;
+using testing::shell;
 
 std::string tmp(const std::string& name) {
     return ::testing::TempDir() + "irorov_package_" + std::to_string(::getpid()) + "_" + name;
-}
-
-int shell(const std::string& cmd, std::string& output) {
-    std::string file = tmp("output.txt");
-    int rc = std::system((cmd + " >" + file + " 2>&1").c_str());
-    output = readFile(file);
-    fs::remove(file);
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 TEST(Package, TheDebInstallsIntoARootAndRuns) {
