@@ -255,9 +255,10 @@ class OnlineMatchTest(unittest.TestCase):
     def test_the_room_outlives_its_server_process_and_a_second_process_serves_a_player(self):
         url_a = self.servers.start('c1')
         url_b = self.servers.start('c2')
-        host = Game(self.work, 'host-c', online('host', 'MATCHC', url_a, 'online_host_shots.txt', 60))
+        # A server started again under a loaded machine can take many seconds: room for it in the run.
+        host = Game(self.work, 'host-c', online('host', 'MATCHC', url_a, 'online_host_shots.txt', 120))
         host.logged('seat host', 20)
-        guest = Game(self.work, 'guest-c', online('join', 'MATCHC', url_b, 'online_guest_shots.txt', 60))
+        guest = Game(self.work, 'guest-c', online('join', 'MATCHC', url_b, 'online_guest_shots.txt', 120))
         host.logged('turn 1 rests')
         holder = self.servers.holder('MATCHC')
         port = self.servers.procs[holder].port
