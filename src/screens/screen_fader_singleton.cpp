@@ -57,6 +57,11 @@ void ScreenFaderSingleton::update() {
         return;
     }
     if (scene == "home_screen") {
+        // The tournament's opponent panel is closed first, as its Back button would.
+        if (Object* choice = engine().find("TournamentChoice"); choice && choice->activeInTree()) {
+            choice->setActive(false);
+            return;
+        }
         TemporaryGameVars::appIsQuit = true;
         if (dialogue) dialogue->openDailogue();
     } else if (scene == "Play_screen") {

@@ -115,14 +115,24 @@ TEST(HomeScreen, EachButtonSetsTheModeAsksForAnAdAndFadesToItsScene) {
     }
 }
 
-// The tournament asks for its opponent: its panel's Back closes it, "vs Robot" starts a new
-// match of boards against the robot.
+// The tournament asks for its opponent: its panel's Back and the back key close it (the key
+// opens the exit dialogue only once the panel is shut), "vs Robot" starts a new match of boards
+// against the robot.
 TEST(HomeScreen, TheTournamentAsksForItsOpponent) {
     Screens s("home_screen");
     s.click("Tournament");
     ASSERT_NE(s.engine().find("TournamentChoice"), nullptr);
     s.click("TournamentClose");
     EXPECT_EQ(s.engine().find("TournamentChoice"), nullptr);
+    s.click("Tournament");
+    s.key(InputKind::Back);
+    EXPECT_EQ(s.engine().find("TournamentChoice"), nullptr);
+    EXPECT_FALSE(TemporaryGameVars::IsCloseDilogOpen || TemporaryGameVars::appIsQuit);
+    s.key(InputKind::Back);
+    EXPECT_TRUE(TemporaryGameVars::IsCloseDilogOpen);
+    s.h().seconds(0.3);
+    s.click("Stay");
+    s.h().seconds(0.6);  // the panel closes
     EXPECT_FALSE(s.logged(kInterstitial));
     Tournament::board = 5;  // what a match left earlier
     s.click("Tournament");

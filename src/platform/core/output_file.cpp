@@ -36,17 +36,17 @@ std::string specialKind(unsigned mode) {
     return "not a regular file";
 }
 
+bool regularFile(const std::string& file, unsigned mode, std::string& error) {
+    if (S_ISREG(mode)) return true;
+    error = S_ISDIR(mode) ? file + ": is a folder, not a file"
+                          : file + ": is " + specialKind(mode) + ", not a regular file";
+    return false;
+}
+
 bool checkWritable(const std::string& file, std::string& error) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            error = file + ": is a folder, not a file";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            error = file + ": is " + specialKind(st.st_mode) + ", not a regular file";
-            return false;
-        }
+        if (!regularFile(file, st.st_mode, error)) return false;
         // Append mode truncates nothing; not blocking, in case it became a pipe since.
         int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) {
@@ -80,8 +80,7 @@ std::FILE* openOutput(const std::string& file, std::string& error) {
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = file + ": is " + specialKind(st.st_mode) + ", not a regular file";
+    if (!regularFile(file, st.st_mode, error)) {
         ::close(fd);
         return nullptr;
     }

@@ -14,6 +14,9 @@ namespace irorov {
 bool checkWritable(const std::string& file, std::string& error);
 // The kind of a file that is not a regular one, for messages ("a named pipe"); empty for a file.
 std::string specialKind(unsigned mode);
+// False, with "FILE: is a folder, not a file" or "FILE: is a named pipe, not a regular file" in
+// `error`, for anything with this mode that is not a regular file.
+bool regularFile(const std::string& file, unsigned mode, std::string& error);
 // Creates or truncates `file` for writing, through a link to its target. Refuses, without waiting,
 // a pipe or a device. Error: "FILE: reason".
 std::FILE* openOutput(const std::string& file, std::string& error);

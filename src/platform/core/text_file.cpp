@@ -29,14 +29,7 @@ bool readTextFile(const std::string& file, const char* what, std::string& text, 
         error = file + ": cannot open " + what + ": " + std::strerror(errno);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        error = file + ": is a folder, not a file";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = file + ": is " + specialKind(st.st_mode) + ", not a regular file";
-        return false;
-    }
+    if (!regularFile(file, st.st_mode, error)) return false;
     auto tooBig = [&]() {
         error = file + ": " + what + " larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MB";
         return false;
