@@ -136,12 +136,24 @@ TEST(Program, QuietByDefaultWithTheLogInTheStateFolder) {
     EXPECT_NE(r.out.find("Load google ad"), std::string::npos) << r.out;
 }
 
-// Without a sound card the window plays on, silent, and says so in one line.
+// Without a sound card the window plays on, silent, and says so in one line, also when the
+// whole log goes to the terminal or into a file.
 TEST(Program, NoAudioDeviceIsOneLine) {
-    Outcome r = run("--scene Play_screen --seconds 1", "no_such_driver");
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "no audio device: the game runs silent\n");
-    EXPECT_EQ(r.out, "");
+    const std::string notice = "no audio device: the game runs silent";
+    std::string log = tmp("silent.log");
+    for (const std::string& extra : std::vector<std::string>{"", " --verbose", " --log " + log}) {
+        Outcome r = run("--scene Play_screen --seconds 1" + extra, "no_such_driver");
+        EXPECT_EQ(r.code, 0) << extra;
+        EXPECT_EQ(r.out, "") << extra;
+        if (extra.empty()) {
+            EXPECT_EQ(r.err, notice + "\n");
+        }
+        size_t first = r.err.find(notice);
+        EXPECT_NE(first, std::string::npos) << extra << ": " << r.err;
+        EXPECT_EQ(r.err.find(notice, first + 1), std::string::npos) << extra << " shows it twice: " << r.err;
+    }
+    EXPECT_NE(readFile(log).find(notice), std::string::npos);
+    fs::remove(log);
 }
 
 // `cmake --install` into a fresh prefix: the launcher, the metainfo and the icons are there, and

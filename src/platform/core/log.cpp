@@ -20,7 +20,11 @@ struct LogState {
     int writeError = 0;  // the first failed write's errno
     bool capturing = false;
     std::vector<std::string> lines;
-    std::vector<std::string> held;
+    struct HeldLine {
+        std::string text;
+        bool onStandardError;  // a notice, shown there already
+    };
+    std::vector<HeldLine> held;
     std::set<std::string> onceKeys;
     AssertHandler assertHandler;
     std::mutex mutex;  // lines may come from the phone's UI thread too
@@ -31,14 +35,15 @@ LogState& state() {
 }
 // The lines held so far, to where the log goes now.
 void releaseHeld() {
-    std::vector<std::string> held;
+    std::vector<LogState::HeldLine> held;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         held.swap(state().held);
     }
     bool capturing = state().capturing;
     state().capturing = false;  // captured when first written
-    for (const std::string& l : held) Log::line(l);
+    for (const LogState::HeldLine& l : held)
+        if (!(l.onStandardError && state().target == Log::Target::StandardError)) Log::line(l.text);
     state().capturing = capturing;
 }
 }  // namespace
@@ -61,7 +66,7 @@ void Log::line(std::string_view text) {
         case Target::None:
             break;
         case Target::Held:
-            if (s.held.size() < 100000) s.held.emplace_back(text);
+            if (s.held.size() < 100000) s.held.push_back({std::string(text), false});
             break;
     }
     if (!out) return;
@@ -127,7 +132,13 @@ bool Log::openStateFile() {
 
 void Log::notice(std::string_view text) {
     line(text);
-    if (state().target == Target::StandardError) return;
+    LogState& s = state();
+    if (s.target == Target::StandardError) return;
+    if (s.target == Target::Held) {
+        // Shown now; the log it is held for gets it later, standard error not a second time.
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.held.empty() && s.held.back().text == text) s.held.back().onStandardError = true;
+    }
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
