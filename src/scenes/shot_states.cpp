@@ -8,13 +8,9 @@
 #include "match/game_manager_3d.h"
 #include "match/match_rules.h"
 #include "match/match_tally.h"
-#include "platform/adsdk/ad_server.h"
 #include "platform/core/output_file.h"
-#include "robot/robot_manager.h"
-#include "robot/robot_matches.h"
 #include "scenes/board_feel.h"
 #include "scenes/match_tools.h"
-#include "settings/game_settings.h"
 #include "striker/stiker_controller_for_23d.h"
 
 namespace irorov {
@@ -60,16 +56,11 @@ class ShotWatch : public EngineSystem {
     void endFrame(Engine& engine) override {
         ShotStates& s = states();
         if (!s.out || !matchOn()) return;
+        // Behind the exit dialogue or an interstitial the match's scene is held: its turn clock
+        // and a piece on its way stand still with it.
+        if (engine.sceneHeld()) return;
         const double dt = engine.time().deltaTime;
-        // The turn clock's own rule for standing still: the exit dialogue, or an interstitial over
-        // a person's turn (robots on both sides never wait for one to be closed).
-        AdServer* ads = AdServer::current();
-        bool robotTurn =
-            RobotMatches::bothSides || (RobotManager::Instance && RobotManager::Instance->turnOfRobot);
-        if (!TemporaryGameVars::isPause && !(ads && ads->topInterstitial() && !robotTurn))
-            s.turnSeconds += dt;
-        // Behind the exit dialogue the match stands still, a piece on its way too.
-        if (TemporaryGameVars::isPause) return;
+        s.turnSeconds += dt;
         for (Object* o : engine.sceneOrder()) {
             if (!isPieceTag(o->tag)) continue;
             std::string state = pieceState(*o);

@@ -427,16 +427,38 @@ TEST(Program, ShotStatesNumberEveryMatchAndEndWithTheTurnUnderWay) {
               std::string::npos)
         << lines;
 
-    // The exit dialogue opens in the frame after 0.5 s and stays open: the turn ran 29 frames.
+    // The exit dialogue opens in the frame after 0.5 s and stays open: the turn ran 30 frames, the
+    // one it opened in too (the match is held from the next frame on, as its clock is).
     write(tmp("back.txt"), "0.5 back\n");
     ASSERT_EQ(run("--headless --mute --scene Play_screen --mode count --seconds 40 --input " +
                   tmp("back.txt") + " --shot-states " + tmp("paused.jsonl"))
                   .code,
               0);
     lines = readFile(tmp("paused.jsonl"));
-    EXPECT_NE(lines.find("\"end\": true, \"matchOn\": true, \"turnTime\": 15, \"turnSeconds\": 0.4833"),
+    EXPECT_NE(lines.find("\"end\": true, \"matchOn\": true, \"turnTime\": 15, \"turnSeconds\": 0.5000"),
               std::string::npos)
         << lines;
+
+    // The interstitial of 4 s after launch holds the match while the man this shot pockets is on
+    // his way to the tray: neither he nor the turn counts the 8 s behind it.
+    write(tmp("ad.txt"),
+          "0.500 press -0.0914 -3.45\n0.578 move -0.3113 -4.2338\n0.714 move -0.5313 -5.0177\n"
+          "0.912 move -0.7513 -5.8015\n1.096 release\n");
+    ASSERT_EQ(run("--headless --mute --scene Play_screen --mode score --seed 205 --seconds 12 --input " +
+                  tmp("ad.txt") + " --shot-states " + tmp("ad.jsonl"))
+                  .code,
+              0);
+    lines = readFile(tmp("ad.jsonl"));
+    double turn = 0, fall = 0;
+    size_t end = lines.find("\"end\": true");
+    ASSERT_NE(end, std::string::npos) << lines;
+    ASSERT_EQ(std::sscanf(lines.c_str() + lines.find("\"turnSeconds\"", end),
+                          "\"turnSeconds\": %lf, \"fallSeconds\": %lf", &turn, &fall),
+              2)
+        << lines;
+    EXPECT_LT(turn, 5) << lines;
+    EXPECT_GT(fall, 0.5) << lines;
+    EXPECT_LT(fall, 2) << lines;
 }
 
 }  // namespace
