@@ -28,7 +28,9 @@ class CarromRoom extends Room {
     if (error) throw this.refuseJoin(error);
     this.maxClients = 4;  // two seats, and room for a seat's new connection while its old one closes
     this.autoDispose = false;
-    const owner = matchMaker.processId;
+    // This room itself, not only its process: two players coming back at once to one process
+    // would otherwise each open a room of the same code there, and never meet.
+    const owner = `${matchMaker.processId}:${crypto.randomBytes(8).toString('hex')}`;
     let code = options.code;
     let record = null;
     if (code) {

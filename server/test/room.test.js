@@ -138,6 +138,11 @@ test('a room outlives its server process: Redis keeps it and the players open it
     if (!w) await new Promise((r) => setTimeout(r, 250));
   }
   assert.ok(w, 'the room opened again');
+  // The host asking the same process to open it at the same moment finds it open, not a second
+  // room of that code.
+  const twin = await new Client(alive.base).open('create', 'carrom', { protocol: PROTOCOL, code, seat: hw.key })
+    .then(() => 'opened', (e) => String(e.message || e));
+  assert.match(twin, /open elsewhere/);
   assert.deepEqual([w.seat, w.turn, w.shooter, w.rest.hash], ['guest', 2, 'host', 12345]);
   // The dead process starts again; the host comes back through it.
   const restarted = await startServer(redis.url, { AWAY_SECONDS: '2' });

@@ -88,16 +88,20 @@ void OnlineMatch::start() {
         if (!session_ || !sc || sc->handsOff) return;  // the other device's shot, played here
         const Time& t = engine().time();
         int64_t step = std::lround(t.time / t.fixedDeltaTime);
-        session_->link().send("shot", NetValue::map({{"turn", NetValue(turn_)},
-                                                     {"x", NetValue(double(spot.x))},
-                                                     {"dx", NetValue(double(pull.x))},
-                                                     {"dz", NetValue(double(pull.z))},
-                                                     {"step", NetValue(step)}}));
+        lastShot_ = {"shot", NetValue::map({{"turn", NetValue(turn_)},
+                                            {"x", NetValue(double(spot.x))},
+                                            {"dx", NetValue(double(pull.x))},
+                                            {"dz", NetValue(double(pull.z))},
+                                            {"step", NetValue(step)}})};
+        lastShotOnline_ = session_->link().connected();
+        session_->link().send(lastShot_.type, lastShot_.body);
         Log::line("online: turn " + std::to_string(turn_) + " shot sent at step " + std::to_string(step));
     };
     StikerControllerFor23D::onTimedOut = [this] {
-        if (session_ && myTurn())
-            session_->link().send("timeout", NetValue::map({{"turn", NetValue(turn_)}}));
+        if (!session_ || !myTurn()) return;
+        lastShot_ = {"timeout", NetValue::map({{"turn", NetValue(turn_)}})};
+        lastShotOnline_ = session_->link().connected();
+        session_->link().send(lastShot_.type, lastShot_.body);
     };
     chainedResolved_ = StikerControllerFor23D::onResolved;
     StikerControllerFor23D::onResolved = [this] {
@@ -115,8 +119,14 @@ void OnlineMatch::resolved() {
     RestingBoard b = readBoard(engine());
     if (sc) b.next = sc->handedTo;
     over_ = over_ || b.over;
-    session_->link().send("rest", b.toMessage(done));
+    lastRest_ = {"rest", b.toMessage(done)};
+    session_->link().send(lastRest_.type, lastRest_.body);
     Log::line("online: turn " + std::to_string(done) + " rests, hash " + std::to_string(b.hash()));
+}
+
+void OnlineMatch::resendRest(int64_t roomTurn) {
+    if (host_ && !lastRest_.type.empty() && intField(lastRest_.body, "turn", 0) == roomTurn)
+        session_->link().send(lastRest_.type, lastRest_.body);
 }
 
 void OnlineMatch::takeBoard(const RoomMessage& m) {
@@ -160,12 +170,23 @@ bool OnlineMatch::handle(const RoomMessage& m) {
             // The shot in play when we went: played here too, whoever's it was.
             if (shot && shot->asMap()) waiting_.insert(waiting_.begin() + 1, {"replay", *shot});
         } else if (turn == turn_) {
-            // The other player's shot of this turn reached the room while we were away.
+            // What reached the room while we were away: the host's board of the turn before
+            // (relayed to nobody when the server went down between keeping and sending it),
+            // then the other player's shot of this turn, in that order.
+            auto next = waiting_.begin() + 1;
+            if (!host_ && rest && rest->asMap()) next = waiting_.insert(next, {"rest", *rest}) + 1;
             const NetValue* shot = m.body.find("shot");
             const std::string* shooter = stringField(m.body, "shooter");
             if (shot && shot->asMap() && shooter && *shooter != (host_ ? "host" : "guest"))
-                waiting_.insert(waiting_.begin() + 1, {"shot", *shot});
+                waiting_.insert(next, {"shot", *shot});
         }
+        // What we sent that the room never kept (it went down with it): sent again.
+        const std::string* phase = stringField(m.body, "phase");
+        // (One sent while the link was down waits in the link and goes out by itself.)
+        if (lastShot_.type.size() && lastShotOnline_ && intField(lastShot_.body, "turn", 0) == turn &&
+            phase && *phase == "aiming")
+            session_->link().send(lastShot_.type, lastShot_.body);
+        resendRest(turn);
         return true;
     }
     if (t == "peer") {
@@ -205,6 +226,9 @@ bool OnlineMatch::handle(const RoomMessage& m) {
         rested_ = int(turn);
         return true;
     }
+    // The other player's shot of a turn whose board the room lost with its server: the room
+    // takes that board now.
+    if (turn < turn_ && host_ && t == "shot") resendRest(turn);
     if (turn < turn_) return true;  // a turn already over here
     const bool theirs = handedOver(sc) && sc->strikeDirection != mine_;
     if (t == "aim") {

@@ -34,6 +34,8 @@ class OnlineMatch : public Behaviour {
     bool handle(const RoomMessage& m);
     void takeBoard(const RoomMessage& m);
     void resolved();
+    // The host's last board again, when the room is still at the turn it rested.
+    void resendRest(int64_t roomTurn);
     void sendAim(StikerControllerFor23D& sc);
     bool myTurn() const;
     void say(const std::string& text, const std::string& shown = "");
@@ -50,6 +52,10 @@ class OnlineMatch : public Behaviour {
     double noticeClock_ = 0;
     bool peerAway_ = false;
     std::string lastAim_;
+    // What this device last sent of the match (a shot or a timeout; the host's board), kept to
+    // be sent again to a room that lost it with its server.
+    RoomMessage lastShot_, lastRest_;
+    bool lastShotOnline_ = false;
     std::function<void()> chainedResolved_;
 };
 
