@@ -213,7 +213,34 @@ void GameManager3D::Restart() {
     engine().loadScene(0);
 }
 
+void GameManager3D::watchSpots() {
+    stepsWithoutReturn_ = 0;
+    if (spotsWatched_) return;
+    spotsWatched_ = true;
+    for (Object* spot : checkKukriList)
+        if (auto* check = spot->get<KukriCheck3D>()) check->setWatched(true);
+}
+
+void GameManager3D::beforePhysicsStep() {
+    if (!spotsWatched_) return;
+    for (Object* o : AllCarrommen) {
+        auto* k = o->get<KukriScript3D>();
+        if (k && !k->isSet) {
+            stepsWithoutReturn_ = 0;
+            return;
+        }
+    }
+    // Two steps' calls with no man gliding back: the step between them has shown the last one to
+    // its spot.
+    if (++stepsWithoutReturn_ < 2) return;
+    spotsWatched_ = false;
+    for (Object* spot : checkKukriList)
+        if (auto* check = spot->get<KukriCheck3D>()) check->setWatched(false);
+}
+
 void GameManager3D::putBack(Object& p, bool logSpots, bool logTarget) {
+    // Before the piece shows again: the spots as the last step left them.
+    watchSpots();
     p.setActive(true);
     Collider* col = p.get<Collider>();
     if (col) col->setEnabled(false);

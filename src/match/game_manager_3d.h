@@ -80,6 +80,7 @@ class GameManager3D : public Behaviour {
     void onCreate() override;
     void start() override;
     void update() override;
+    void beforePhysicsStep() override;
 
     void DisableBanner();
     void LoadBanner();
@@ -112,6 +113,11 @@ class GameManager3D : public Behaviour {
     // With every return spot taken: the point nearest the board's centre where `piece` overlaps
     // no piece on the board (nor the target of one still gliding back), at height `y`.
     Vec3 freePointNearCentre(Object& piece, float y) const;
+    // The return spots' triggers are watched only while a man glides back (and for a step after
+    // the last one lands, so that its spot sees it); a return starting sees what they overlap.
+    void watchSpots();
+    bool spotsWatched_ = true;
+    int stepsWithoutReturn_ = 0;
     std::string lastWhite_, lastBlack_, lastScore1_, lastScore2_, lastMen1_, lastMen2_, lastBoard_,
         lastPoints1_, lastPoints2_, lastDues1_, lastDues2_;
 };

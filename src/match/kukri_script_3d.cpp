@@ -231,6 +231,17 @@ void KukriCheck3D::onEnterTrigger(Collider& other) {
     }
 }
 
+void KukriCheck3D::setWatched(bool watched) {
+    Collider* col = object().get<Collider>();
+    if (!col || col->watched() == watched) return;
+    col->setWatched(watched);
+    if (!watched) return;
+    objs.clear();
+    for (Collider* c : col->overlapping())
+        if (isPieceTag(c->object().tag)) objs.push_back(&c->object());
+    isEmpty = objs.empty();
+}
+
 void KukriCheck3D::onLeaveTrigger(Collider& other) {
     const std::string& tag = other.object().tag;
     if (isPieceTag(tag)) {

@@ -52,6 +52,9 @@ class KukriCheck3D : public Behaviour {
   public:
     std::vector<Object*> objs;
     bool isEmpty = true;
+    // Unwatched, the spot's trigger costs nothing a step; watched again, the spot takes the pieces
+    // it overlaps as they stand (with no return under way, none of it is reserved).
+    void setWatched(bool watched);
     void onEnterTrigger(Collider& other) override;
     void onLeaveTrigger(Collider& other) override;
 };

@@ -80,6 +80,31 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Spots, Returns, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// The spots' triggers cost nothing while no man glides back; a return that starts then sees the
+// spots as they are: here the man returned before has been moved from the centre onto spot 1.
+TEST(Returns, SpotsAreWatchedOnlyWhileAManGlidesBack) {
+    Match m("count", clearCentre("3.0 -3.6"));
+    m.headless().frames(2);
+    const std::vector<Object*>& spots = m.gm().checkKukriList;
+    const Collider& centre = *spots[0]->get<Collider>();
+    EXPECT_FALSE(centre.watched());
+    m.gm().WhiteMuko();
+    EXPECT_TRUE(centre.watched());
+    m.headless().seconds(1);
+    EXPECT_FALSE(centre.watched());
+    Object& first = *m.gm().AllCarrommen.back();
+    ASSERT_EQ(first.position(), spots[0]->position());
+    first.setPosition(spots[1]->position());
+    m.headless().frames(1);
+    m.gm().WhiteMuko();
+    m.gm().WhiteMuko();
+    std::vector<Object*> back = returning(m);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0]->get<KukriScript3D>()->targetPos, spots[0]->position());
+    EXPECT_EQ(back[1]->get<KukriScript3D>()->targetPos, spots[2]->position());
+    EXPECT_TRUE(centre.watched());
+}
+
 // With every spot taken, each return goes to the free point nearest the centre and lands on no
 // piece, not even on the one returned just before it.
 // A returned man glides to its spot at 35 units a second, at any frame time.
@@ -103,7 +128,11 @@ TEST(Returns, GlideAtThirtyFiveUnitsASecond) {
 TEST(Returns, WithNoSpotFreeTheNearestFreePointToTheCentre) {
     Match m("count", "tray White 3");
     m.headless().frames(2);
-    for (Object* spot : m.gm().checkKukriList) spot->get<KukriCheck3D>()->isEmpty = false;
+    for (Object* spot : m.gm().checkKukriList) {
+        auto* check = spot->get<KukriCheck3D>();
+        check->setWatched(true);  // so that the return does not look at the spots afresh
+        check->isEmpty = false;
+    }
     m.gm().WhiteMuko();
     m.gm().WhiteMuko();
     m.headless().seconds(1);

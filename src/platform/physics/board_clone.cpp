@@ -72,6 +72,7 @@ std::unique_ptr<BoardWorld> BoardWorld::clone() const {
     to.freeBodies = from.freeBodies;
     to.freeColliders = from.freeColliders;
     to.overlaps = from.overlaps;
+    for (std::size_t i = 0; i < from.colliders.size(); ++i) to.colliders[i].atStep = from.colliders[i].atStep;
     to.steps = from.steps;
     to.cacheDirty = true;
     return out;

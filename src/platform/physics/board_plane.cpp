@@ -339,6 +339,7 @@ void BoardWorld::Impl::step() {
         left = h >= left ? 0 : left - h;
     }
     updateTriggers();
+    recordStepView();
     ++steps;
     cacheDirty = true;
     lastStepStill = false;

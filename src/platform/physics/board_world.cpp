@@ -494,6 +494,27 @@ void BoardWorld::setEnabled(ColliderId id, bool enabled) {
     impl_->cacheDirty = true;
 }
 
+void BoardWorld::setWatched(ColliderId id, bool watched) {
+    ColliderSlot& c = impl_->col(id);
+    if (c.def.watched == watched) return;
+    c.def.watched = watched;
+    if (watched)
+        impl_->watchAgain(id.index);
+    else
+        impl_->forgetPairs(id.index);
+}
+
+std::vector<ColliderId> BoardWorld::overlapping(ColliderId id) const {
+    impl_->col(id);
+    std::vector<ColliderId> out;
+    for (std::uint64_t k : impl_->overlaps) {
+        auto lo = std::uint32_t(k >> 32), hi = std::uint32_t(k & 0xffffffffu);
+        if (lo == id.index) out.push_back(impl_->colliderId(hi));
+        if (hi == id.index) out.push_back(impl_->colliderId(lo));
+    }
+    return out;
+}
+
 void BoardWorld::setMaterial(ColliderId id, const Material& material) {
     ColliderSlot& c = impl_->col(id);
     c.def.material = material;

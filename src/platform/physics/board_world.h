@@ -90,6 +90,8 @@ struct ColliderDef {
     // Its y is the centre of the vertical extent.
     Vec3 center;
     bool trigger = false;
+    // A trigger's overlaps are tracked at every step only while it is watched (see setWatched).
+    bool watched = true;
     bool enabled = true;
     Material material;
     int layer = 0;                           // 0..31
@@ -206,6 +208,13 @@ class BoardWorld {
     void setTrigger(ColliderId collider, bool trigger);
     bool enabled(ColliderId collider) const;
     void setEnabled(ColliderId collider, bool enabled);  // as for bodies, no leave events
+    // A trigger that is not watched takes no part in trigger tracking: no events and no cost at a
+    // step. Watched again, whatever overlapped it at the end of the last step counts as entered
+    // already (no enter events for it): from then on it goes on exactly as if it had been watched
+    // all along. Unwatching forgets its overlaps without leave events.
+    void setWatched(ColliderId trigger, bool watched);
+    // The colliders a watched trigger overlaps, as of the last step (or of setWatched).
+    std::vector<ColliderId> overlapping(ColliderId trigger) const;
     void setMaterial(ColliderId collider, const Material& material);
     void setLayer(ColliderId collider, int layer, std::uint32_t collideMask);
     void setVerticalExtent(ColliderId collider, float centerY, float height);

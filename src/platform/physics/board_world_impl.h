@@ -45,12 +45,23 @@ struct BodySlot {
     std::vector<std::uint32_t> colliders;
 };
 
+// What trigger tracking read of a collider at the end of the last step, so that a trigger
+// watched again between steps finds what it would have found then.
+struct StepView {
+    bool active = false;
+    b2Transform xf;  // the host's
+    float y = 0, halfHeight = 0;
+    int layer = 0;
+    std::uint32_t collideMask = 0;
+};
+
 struct ColliderSlot {
     b2Fixture* fx = nullptr;
     std::uint32_t generation = 0;
     bool alive = false;
     std::uint32_t body = kNoSlot;
     ColliderDef def;
+    StepView atStep;
 };
 
 // A solid disc of a moving body, as a solver run moves it (board_touch.cpp).
@@ -142,8 +153,12 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     float runEnd(float within);
 
     // Trigger tracking (trigger_tracker.cpp).
+    StepView viewOf(const ColliderSlot& c) const;
     bool overlap3d(const ColliderSlot& a, const ColliderSlot& b) const;
+    bool pairTracked(std::uint32_t trigger, std::uint32_t other) const;
     void updateTriggers();
+    void recordStepView();
+    void watchAgain(std::uint32_t trigger);
     void forgetPairs(std::uint32_t collider);
 
     // The Box2D listener and filter (contact_listener.cpp): solid contacts only (triggers are

@@ -15,6 +15,20 @@ void Collider::setTrigger(bool trigger) {
     if (system_ && id_.valid()) system_->world().setTrigger(id_, trigger);
 }
 
+void Collider::setWatched(bool watched) {
+    def_.watched = watched;
+    if (system_ && id_.valid()) system_->world().setWatched(id_, watched);
+}
+
+std::vector<Collider*> Collider::overlapping() const {
+    std::vector<Collider*> out;
+    if (!system_ || !id_.valid()) return out;
+    physics::BoardWorld& w = system_->world();
+    for (physics::ColliderId o : w.overlapping(id_))
+        if (auto* c = static_cast<Collider*>(w.user(o))) out.push_back(c);
+    return out;
+}
+
 void Collider::setCenter(Vec3 center) {
     def_.center = center;
     if (system_) {

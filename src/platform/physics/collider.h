@@ -4,6 +4,8 @@
 // belongs to the rigid body on its own object; without one it is static, and moving its object
 // moves it. Sizes are in world units (the object's scale plays no part); the centre is relative to
 // the object, its x and z turned with the object's heading. The object's layer is the collider's.
+#include <vector>
+
 #include "platform/core/object.h"
 #include "platform/physics/board_world.h"
 
@@ -23,6 +25,12 @@ class Collider : public Component {
 
     bool isTrigger() const { return def_.trigger; }
     void setTrigger(bool trigger);
+    // An unwatched trigger sends no enter or leave events and costs nothing a step; watched again,
+    // what overlapped it at the last step counts as entered already (see BoardWorld::setWatched).
+    bool watched() const { return def_.watched; }
+    void setWatched(bool watched);
+    // The colliders this watched trigger overlaps, as of the last step.
+    std::vector<Collider*> overlapping() const;
     Vec3 center() const { return def_.center; }
     void setCenter(Vec3 center);
     // Changes reach the physics at the next step (or at once through setMaterial).

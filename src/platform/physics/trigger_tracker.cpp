@@ -20,24 +20,47 @@ std::uint64_t pairKey(std::uint32_t i, std::uint32_t j) {
     return (std::uint64_t(lo) << 32) | hi;
 }
 
-}  // namespace
-
-// Overlap in three dimensions: the vertical extents and the plane shapes.
-bool BoardWorld::Impl::overlap3d(const ColliderSlot& a, const ColliderSlot& b) const {
-    float ya = baseY(a) + a.def.center.y, yb = baseY(b) + b.def.center.y;
-    float ha = a.def.height * 0.5f, hb = b.def.height * 0.5f;
+// Overlap in three dimensions, the vertical extents and the plane shapes, of two colliders as
+// the views give them.
+bool overlapOf(const ColliderSlot& a, const StepView& va, const ColliderSlot& b, const StepView& vb) {
+    float ya = va.y, yb = vb.y;
+    float ha = va.halfHeight, hb = vb.halfHeight;
     if (!(ya - ha < yb + hb && yb - hb < ya + ha)) return false;
-    const b2Transform& xa = host(a)->GetTransform();
-    const b2Transform& xb = host(b)->GetTransform();
     const b2Shape* sa = a.fx->GetShape();
     const b2Shape* sb = b.fx->GetShape();
     if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle) {
-        b2Vec2 ca = b2Mul(xa, static_cast<const b2CircleShape*>(sa)->m_p);
-        b2Vec2 cb = b2Mul(xb, static_cast<const b2CircleShape*>(sb)->m_p);
+        b2Vec2 ca = b2Mul(va.xf, static_cast<const b2CircleShape*>(sa)->m_p);
+        b2Vec2 cb = b2Mul(vb.xf, static_cast<const b2CircleShape*>(sb)->m_p);
         float r = sa->m_radius + sb->m_radius;
         return b2DistanceSquared(ca, cb) < r * r;
     }
-    return b2TestOverlap(sa, 0, sb, 0, xa, xb);
+    return b2TestOverlap(sa, 0, sb, 0, va.xf, vb.xf);
+}
+
+}  // namespace
+
+StepView BoardWorld::Impl::viewOf(const ColliderSlot& c) const {
+    StepView v;
+    v.active = active(c);
+    v.xf = host(c)->GetTransform();
+    v.y = baseY(c) + c.def.center.y;
+    v.halfHeight = c.def.height * 0.5f;
+    v.layer = c.def.layer;
+    v.collideMask = c.def.collideMask;
+    return v;
+}
+
+bool BoardWorld::Impl::overlap3d(const ColliderSlot& a, const ColliderSlot& b) const {
+    return overlapOf(a, viewOf(a), b, viewOf(b));
+}
+
+// Whether trigger tracking looks at the pair of a trigger and another collider at all.
+bool BoardWorld::Impl::pairTracked(std::uint32_t trigger, std::uint32_t other) const {
+    const ColliderSlot& t = colliders[trigger];
+    const ColliderSlot& o = colliders[other];
+    if (other == trigger || !o.def.watched) return false;
+    if (!onRigidBody(t) && !onRigidBody(o)) return false;
+    return t.body != o.body;
 }
 
 // The pairs overlapping now against those of the last step: a leave for each pair gone, an enter
@@ -48,15 +71,12 @@ void BoardWorld::Impl::updateTriggers() {
     finder.out = &scratchFound;
     for (std::uint32_t i = 0; i < colliders.size(); ++i) {
         const ColliderSlot& t = colliders[i];
-        if (!t.def.trigger || !active(t)) continue;
+        if (!t.def.trigger || !t.def.watched || !active(t)) continue;
         scratchFound.clear();
         world->QueryAABB(&finder, t.fx->GetAABB(0));
         for (std::uint32_t j : scratchFound) {
-            if (j == i) continue;
             const ColliderSlot& o = colliders[j];
-            if (!active(o)) continue;
-            if (!onRigidBody(t) && !onRigidBody(o)) continue;
-            if (t.body == o.body) continue;
+            if (!pairTracked(i, j) || !active(o)) continue;
             if (!layersMeet(t.def, o.def)) continue;
             if (!overlap3d(t, o)) continue;
             scratchPairs.push_back(pairKey(i, j));
@@ -101,6 +121,30 @@ void BoardWorld::Impl::updateTriggers() {
         }
     }
     overlaps.swap(scratchPairs);
+}
+
+// What tracking read of every collider at the end of this step.
+void BoardWorld::Impl::recordStepView() {
+    for (ColliderSlot& c : colliders)
+        if (c.alive) c.atStep = viewOf(c);
+}
+
+// The overlaps of a trigger watched again, from the colliders as the last step left them.
+void BoardWorld::Impl::watchAgain(std::uint32_t trigger) {
+    const ColliderSlot& t = colliders[trigger];
+    const StepView& vt = t.atStep;
+    if (!t.def.trigger || !vt.active) return;
+    std::size_t before = overlaps.size();
+    for (std::uint32_t j = 0; j < colliders.size(); ++j) {
+        const ColliderSlot& o = colliders[j];
+        const StepView& vo = o.atStep;
+        if (!o.alive || !vo.active || !pairTracked(trigger, j)) continue;
+        bool meet = (vt.collideMask & (1u << vo.layer)) && (vo.collideMask & (1u << vt.layer));
+        if (meet && overlapOf(t, vt, o, vo)) overlaps.push_back(pairKey(trigger, j));
+    }
+    if (overlaps.size() == before) return;
+    std::sort(overlaps.begin(), overlaps.end());
+    overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
 }
 
 // Forgets the collider's overlaps without leave events (it was disabled or destroyed).

@@ -474,6 +474,40 @@ TEST(Triggers, LayerMasksAndStaticPairs) {
     (void)b;
 }
 
+// A trigger unwatched for a while and watched again between two steps goes on exactly as one
+// watched all along: it counts what overlapped it at the last step (not what was moved since),
+// and the enters and leaves that follow are the same.
+TEST(Triggers, WatchedAgainItGoesOnAsIfWatchedAllAlong) {
+    TriggerBoard watched, napping;
+    BodyId putIn, takenOut;
+    for (TriggerBoard* t : {&watched, &napping}) {
+        disc(t->world, Vec3(0.3f, 0, 0.3f), 0.1f, 1);  // rests inside
+        BodyId crossing = disc(t->world, Vec3(-0.9f, 0, -0.3f), 0.1f, 1);
+        putIn = disc(t->world, Vec3(3, 0, 0), 0.1f, 1);
+        takenOut = disc(t->world, Vec3(-0.3f, 0, 0.3f), 0.1f, 1);
+        t->world.setVelocity(crossing, Vec3(6, 0, 0));
+    }
+    napping.world.setWatched(napping.box, false);
+    EXPECT_EQ(typesWith(runSteps(watched.world, 20), watched.box).size(), 3u);
+    EXPECT_TRUE(typesWith(runSteps(napping.world, 20), napping.box).empty());
+    for (TriggerBoard* t : {&watched, &napping}) {
+        t->world.setPosition(putIn, Vec3(0, 0, 0));
+        t->world.setPosition(takenOut, Vec3(3, 0, 3));
+    }
+    napping.world.setWatched(napping.box, true);
+    EXPECT_EQ(napping.world.overlapping(napping.box), watched.world.overlapping(watched.box));
+    EXPECT_EQ(napping.world.overlapping(napping.box).size(), 3u);
+    auto pairs = [](const std::vector<Event>& ev, ColliderId box) {
+        std::vector<std::pair<EventType, std::uint32_t>> out;
+        for (const Event& e : ev)
+            if (e.a == box || e.b == box) out.emplace_back(e.type, (e.a == box ? e.b : e.a).index);
+        return out;
+    };
+    auto after = pairs(runSteps(watched.world, 60), watched.box);
+    EXPECT_EQ(pairs(runSteps(napping.world, 60), napping.box), after);
+    EXPECT_EQ(after.size(), 3u);  // the one put in enters, the one taken out and the crossing one leave
+}
+
 // ---------------------------------------------------------------------------------------------
 // Constraints and forces.
 
