@@ -35,6 +35,9 @@ suite clang
 in_empty_home python3 tools/contrast.py --check --binary build/debug/src/irorov >/dev/null
 # A short soak: robot against robot, the match's invariants checked after every shot.
 in_empty_home python3 tools/soak.py --matches 24 --game-seconds 1500 --jobs "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --binary build/debug/src/irorov
+# Four score-game matches, the robot shooting for both people (Hard against Classic, both ways):
+# the trays, the points and the winner checked after every shot.
+in_empty_home python3 tools/soak.py --score --matches 4 --first-seed 5 --game-seconds 1500 --jobs 2 --binary build/debug/src/irorov
 # Two tournament matches: the boards' breaks, ends and points checked after every stroke.
 in_empty_home python3 tools/soak.py --tournament --matches 2 --first-seed 5 --game-seconds 3000 --jobs 2 --binary build/debug/src/irorov
 # A short monkey under the sanitizers: random input in every scene and mode, replayed from its recording.

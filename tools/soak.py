@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: MIT
 """Soak: many headless robot-against-robot matches in parallel, one seed a process and a few
 matches a process (one after another, as --robots both plays them), with the match's invariants
-checked after every shot from the state the game writes per resolution.
+checked after every shot from the state the game writes per resolution. The count game by
+default; --score plays the score game (the robot shooting for both of its people) and
+--tournament matches of boards.
 
     python3 tools/soak.py --matches 10000 --jobs 8 --binary build/release/src/irorov
+    python3 tools/soak.py --score --matches 100 --jobs 8 --binary build/release/src/irorov
     python3 tools/soak.py --tournament --matches 100 --jobs 8 --binary build/release/src/irorov
 
 Exit status 0 when no invariant was broken and no two matches of one level pairing were the same;
@@ -155,6 +158,24 @@ def check_tournament(rec, prev, tray, bad):
         bad("board %d begun after %s" % (t["board"], pt["points"]))
 
 
+def check_score_winner(s, prev, tray, bad):
+    """The score game ends once every man is in a tray and the queen is covered; the one with more
+    men wins, "Both" on a tie. The registries are cleared with the winner: the men are counted from
+    the resolution before, the men of the last shot going to its shooter."""
+    if tray["White"] + tray["Black"] != 2 * MEN or not s["isQueenCoved"]:
+        bad("a winner with %d men in the trays, the queen %scovered" % (
+            tray["White"] + tray["Black"], "" if s["isQueenCoved"] else "not "))
+        return
+    if prev is None:
+        return
+    p = prev["state"]
+    men = [p["Player1Carrommen"], p["Player2Carrommen"]]
+    men[0 if s["shooter"] == "Player1" else 1] += 2 * MEN - sum(men)
+    leader = "Player 1" if men[0] > men[1] else "Player 2" if men[1] > men[0] else "Both"
+    if s["winner"] != leader:
+        bad("the winner is %s, the trays hold %d and %d men" % (s["winner"], men[0], men[1]))
+
+
 def check_line(rec, prev, problems, timing=True):
     """The invariants of one resolution, `prev` the resolution before it in the match."""
     s = rec["state"]
@@ -196,10 +217,12 @@ def check_line(rec, prev, problems, timing=True):
             if s["WhiteCarrommen"] != tray["White"] or s["BlackCarrommen"] != tray["Black"]:
                 bad("trays %d white %d black, registries %d and %d" % (
                     tray["White"], tray["Black"], s["WhiteCarrommen"], s["BlackCarrommen"]))
-    if s["mode"] == "score" and winner is None:
+    if s["mode"] == "score":
         points = 200 * tray["White"] + 100 * tray["Black"] + (500 if s["isQueenCoved"] else 0)
         if s["player1Score"] + s["player2Score"] != points:
             bad("points %d + %d do not follow from the trays (%d)" % (s["player1Score"], s["player2Score"], points))
+        if winner is not None:
+            check_score_winner(s, prev, tray, bad)
     if s["mode"] == "tournament":
         check_tournament(rec, prev, tray, bad)
     if rec["resolution"] != rec["turns"]:
@@ -224,7 +247,7 @@ def check_line(rec, prev, problems, timing=True):
 STOP = threading.Event()  # set by SIGTERM or Ctrl-C: matches not begun are skipped, figures still printed
 
 
-def run_process(binary, seed, limit, per_process, tournament=False):
+def run_process(binary, seed, limit, per_process, tournament=False, score=False):
     """One process, one seed: `per_process` matches one after another. A result for each match."""
     if STOP.is_set():
         return None
@@ -237,7 +260,7 @@ def run_process(binary, seed, limit, per_process, tournament=False):
         levels = PAIRINGS[seed % len(PAIRINGS)]
         cmd = [binary, "--headless", "--mute", "--robots", "both", "--robot-level", levels, "--seed", str(seed),
                "--seconds", str(limit * per_process), "--log", "-", "--shot-states", states] + (
-                   ["--mode", "tournament"] if tournament else [])
+                   ["--mode", "tournament"] if tournament else ["--mode", "score"] if score else [])
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
         summaries = {}
         log = []
@@ -302,8 +325,11 @@ def main():
     ap.add_argument("--game-seconds", type=float, default=None,
                     help="a match still on after this is unfinished (default 2400, a tournament 12000)")
     ap.add_argument("--tournament", action="store_true", help="tournament matches of boards and points")
+    ap.add_argument("--score", action="store_true", help="score-game matches, the robot playing both people")
     ap.add_argument("--per-process", type=int, default=2, help="matches one process plays one after another")
     a = ap.parse_args()
+    if a.score and a.tournament:
+        ap.error("--score and --tournament are two different matches")
     if a.game_seconds is None:
         a.game_seconds = 12000 if a.tournament else 2400
     started = time.time()
@@ -312,7 +338,7 @@ def main():
     signal.signal(signal.SIGINT, lambda *_: STOP.set())
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         processes = (a.matches + a.per_process - 1) // a.per_process
-        futures = [pool.submit(run_process, a.binary, s, a.game_seconds, a.per_process, a.tournament)
+        futures = [pool.submit(run_process, a.binary, s, a.game_seconds, a.per_process, a.tournament, a.score)
                    for s in range(a.first_seed, a.first_seed + processes)]
         for fut in concurrent.futures.as_completed(futures):
             rs = fut.result()
@@ -351,8 +377,9 @@ def main():
         print("shots %d (%.1f a match, most %d)  fouls %d  game time %.0f s (%.0f s a match)" % (
             shots, shots / len(done), max(r["shots"] for r in done), sum(r["fouls"] for r in done), secs,
             secs / len(done)))
-        print("winners: Player1 %d  Player2 %d" % (sum(r["winner"] == "Player1" for r in done),
-                                                 sum(r["winner"] == "Player2" for r in done)))
+        print("winners: Player1 %d  Player2 %d%s" % (
+            sum(r["winner"] == "Player1" for r in done), sum(r["winner"] == "Player2" for r in done),
+            "  Both %d" % sum(r["winner"] == "Both" for r in done) if a.score else ""))
         if a.tournament:
             boards = sum(r["boards"] for r in done)
             print("boards %d (%.1f a match, most %d)  points a match: winner %.1f, loser %.1f" % (

@@ -16,7 +16,8 @@ std::string usage() {
            "  --scene NAME           start in a scene (e.g. Play_screen)\n"
            "  --mode count|score|robot  the match mode for --scene Play_screen; tournament (two\n"
            "                         players) or tournament-robot: a match of boards and points\n"
-           "  --robots both          the robot plays player 1 too; matches follow one another\n"
+           "  --robots both          the robot plays player 1 too; matches follow one another (also\n"
+           "                         with --mode score or tournament, for simulation)\n"
            "  --robot-level L        easy, classic (the default) or hard; P1,P2 (e.g. hard,classic)\n"
            "                         gives player 1's and player 2's with --robots both\n"
            "  --input FILE           scripted input: 'T press X Z', 'T move X Z', 'T release', 'T back',\n"
@@ -226,8 +227,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (!o.online.empty() && o.server.empty()) return error = "--online needs --server URL", std::nullopt;
     if (!o.online.empty() && (o.robotsBoth || (!o.mode.empty() && o.mode != "count")))
         return error = "--online plays the count game between two people", std::nullopt;
-    if (o.robotsBoth && !o.mode.empty() && o.mode != "robot" && o.mode.rfind("tournament", 0) != 0)
-        return error = "--robots both plays the robot mode, not --mode " + o.mode, std::nullopt;
+    if (o.robotsBoth && o.mode == "count")
+        return error = "--robots both plays the robot mode, the score game or a tournament, not --mode count",
+               std::nullopt;
     return o;
 }
 

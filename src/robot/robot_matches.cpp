@@ -8,6 +8,7 @@
 #include "match/match_tally.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui.h"
 
 namespace irorov {
 
@@ -27,6 +28,10 @@ RobotMatches& RobotMatches::create(Engine& e) {
 }
 
 void RobotMatches::update() {
+    // The first score game opens the rules before the match: read, as a player would close them.
+    if (engine().activeScene() == "info_screen")
+        if (Object* close = engine().find("InfoClose"))
+            if (Button* b = close->get<Button>(); b && b->isLive()) b->click();
     GameManager3D* gm = GameManager3D::instance;
     // A tournament's later boards go on with its match.
     if (gm && MatchTally::match != seenMatches_) {

@@ -100,10 +100,12 @@ void RobotManager::findDirection(Vec3 dir, Vec3 tmppos, Vec3 currentPos) {
         into.forcePosList.push_back(tmppos);
     };
     if (t.end == ShotTrace::End::Pocket) {
-        // Only the robot's own colour or the queen may go in; anything else drops the shot.
+        // Only the robot's own colour or the queen may go in; anything else drops the shot. In the
+        // score game (robot against robot) every man is the shooter's.
         bool own = false;
         if (robotDirection == Direction::Down || robotDirection == Direction::Up)
-            own = t.lastName == ownColourName(robotDirection) || t.lastName == "Queen";
+            own = t.lastName == ownColourName(robotDirection) || t.lastName == "Queen" ||
+                  TemporaryGameVars::isPlayWithScore;
         if (own) record(cmpStrikerPosition);
     } else if (t.end == ShotTrace::End::Rim) {
         record(cmpStrikerPositionExtra);

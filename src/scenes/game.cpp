@@ -46,14 +46,18 @@ bool setupGame(Engine& engine, const GameSetup& setup, std::string& error) {
     auto homeOptions = std::make_shared<HomeOptions>();
     homeOptions->whenOpened = setup.homeOpened;
     if (setup.robotsBoth) {
-        TemporaryGameVars::isPlayWithRobot = true;
-        TemporaryGameVars::isPlayWithScore = false;
+        // The score game has no robot in the menus: here the robot plays both of its people.
+        const bool score = setup.mode == "score";
+        TemporaryGameVars::isPlayWithRobot = !score;
+        TemporaryGameVars::isPlayWithScore = score;
         if (!RobotMatches::instance) RobotMatches::create(engine);
         // Back on the home screen, the next robot match starts as a player would start one.
         bool tournament = TemporaryGameVars::isPlayTournament;
         if (!homeOptions->whenOpened)
-            homeOptions->whenOpened = [tournament](UImanager& menu) {
-                tournament ? menu.btnTournamentWithRobot() : menu.btnPlayWithRobot();
+            homeOptions->whenOpened = [tournament, score](UImanager& menu) {
+                score        ? menu.btnPlayWithScore()
+                : tournament ? menu.btnTournamentWithRobot()
+                             : menu.btnPlayWithRobot();
             };
     }
     engine.registerScene("startup", buildStartupScene);

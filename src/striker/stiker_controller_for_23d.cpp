@@ -239,13 +239,13 @@ void StikerControllerFor23D::prepareStriker(Direction dir) {
 
 void StikerControllerFor23D::DirectionDown() {
     prepareStriker(Direction::Down);
-    if (TemporaryGameVars::isPlayWithRobot && RobotMatches::bothSides) startDownRobot();
+    if (RobotMatches::bothSides) startDownRobot();
     if (onTurnPrepared) onTurnPrepared(Direction::Down);
 }
 
 void StikerControllerFor23D::DirectionUp() {
     prepareStriker(Direction::Up);
-    if (TemporaryGameVars::isPlayWithRobot) startUpRobot();
+    if (TemporaryGameVars::isPlayWithRobot || RobotMatches::bothSides) startUpRobot();
     if (onTurnPrepared) onTurnPrepared(Direction::Up);
 }
 

@@ -92,7 +92,8 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnes) {
         {{"--ads", "yahoo=fill"}, "--ads: unknown network yahoo (google or fb)"},
         {{"--ads", "first=yahoo"}, "--ads: first= takes google, fb or none, got yahoo"},
         {{"--robots", "one"}, "--robots: expected both, got one"},
-        {{"--robots", "both", "--mode", "score"}, "--robots both plays the robot mode, not --mode score"},
+        {{"--robots", "both", "--mode", "count"},
+         "--robots both plays the robot mode, the score game or a tournament, not --mode count"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(parseCommandLine(b.args, err)) << b.message;
