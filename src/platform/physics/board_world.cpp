@@ -561,3 +561,15 @@ const std::vector<Event>& BoardWorld::pendingEvents() const {
 }
 
 }  // namespace irorov::physics
+
+#ifndef __EMSCRIPTEN__
+// Box2D times every step, and every island and contact search of it, for a profile this game
+// never reads: a break step made some 150 clock reads, a third of its cost. Debian's shared
+// library calls its timer through the PLT, so these definitions in the program stand in for it
+// (the profile reads zero). The page links Box2D statically and keeps its own.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
+#endif
