@@ -20,6 +20,9 @@ ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
         Vec3 u = d.normalized();
         return Vec3{start.x + u.x * dist, start.y, start.z + u.z * dist};
     };
+    // Most chains are short: one allocation each for the search's thousands of traces.
+    t.segments.reserve(4);
+    t.legs.reserve(4);
     t.segments.push_back({from, reached(from, along, hit.distance), ShotTrace::Leg::Striker});
     t.lastName = hit.object->name;
     t.last = hit.object;

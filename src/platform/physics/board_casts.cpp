@@ -44,6 +44,17 @@ void BoardWorld::Impl::rebuildCache() const {
         cache.push_back(q);
     }
     cacheDirty = false;
+    castLists.clear();
+}
+
+const std::vector<std::uint32_t>& BoardWorld::Impl::castList(std::uint32_t layerMask,
+                                                             bool includeTriggers) const {
+    for (const CastList& l : castLists)
+        if (l.layerMask == layerMask && l.includeTriggers == includeTriggers) return l.shapes;
+    CastList& l = castLists.emplace_back(CastList{layerMask, includeTriggers, {}});
+    for (std::uint32_t i = 0; i < cache.size(); ++i)
+        if ((cache[i].layerBit & layerMask) && (includeTriggers || !cache[i].trigger)) l.shapes.push_back(i);
+    return l.shapes;
 }
 
 Hit BoardWorld::Impl::hitOf(const CastHit& h) const {
@@ -63,7 +74,8 @@ std::optional<Hit> BoardWorld::rayCast(Vec3 origin, Vec3 direction, float maxDis
 std::optional<Hit> BoardWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                           std::uint32_t layerMask, bool includeTriggers) const {
     const auto& shapes = impl_->castShapes();
-    auto h = castCircle(shapes, origin, radius, direction, maxDistance, layerMask, includeTriggers);
+    auto h = castCircle(shapes, origin, radius, direction, maxDistance, layerMask, includeTriggers,
+                        &impl_->castList(layerMask, includeTriggers));
     if (!h) return std::nullopt;
     return impl_->hitOf(*h);
 }

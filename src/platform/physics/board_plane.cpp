@@ -238,18 +238,19 @@ bool BoardWorld::Impl::atRest() const {
     return true;
 }
 
-// Everything a step reads, bit for bit: bodies, colliders and holes.
+// Everything a step reads, bit for bit: bodies, colliders and holes. Written in place (it is
+// taken at every step of a board at rest).
 void BoardWorld::Impl::snapshot(std::vector<std::uint32_t>& out) const {
-    out.clear();
-    auto put = [&out](float f) {
-        std::uint32_t u;
-        std::memcpy(&u, &f, sizeof u);
-        out.push_back(u);
-    };
+    std::size_t n = holes.size() * 5;
+    for (const BodySlot& s : bodies) n += s.alive ? 10 : 2;
+    for (const ColliderSlot& c : colliders) n += c.alive ? 5 : 2;
+    out.resize(n);
+    std::uint32_t* w = out.data();
+    auto put = [&w](float f) { std::memcpy(w++, &f, sizeof f); };
     for (const BodySlot& s : bodies) {
-        out.push_back(s.alive | (s.enabled << 1) | (s.captured << 2) | (s.atBottom << 3) |
-                      (std::uint32_t(s.type) << 4) | (std::uint32_t(s.constraints) << 8));
-        out.push_back(s.generation);
+        *w++ = s.alive | (s.enabled << 1) | (s.captured << 2) | (s.atBottom << 3) |
+               (std::uint32_t(s.type) << 4) | (std::uint32_t(s.constraints) << 8);
+        *w++ = s.generation;
         if (!s.alive) continue;
         const b2Transform& xf = s.b2->GetTransform();
         put(xf.p.x);
@@ -257,16 +258,15 @@ void BoardWorld::Impl::snapshot(std::vector<std::uint32_t>& out) const {
         put(s.b2->GetAngle());
         put(s.y);
         put(s.supportY);
-        out.push_back(std::uint32_t(s.hole));
+        *w++ = std::uint32_t(s.hole);
         put(s.lockX);
         put(s.lockZ);
     }
     for (const ColliderSlot& c : colliders) {
-        out.push_back(c.alive | (c.def.enabled << 1) | (c.def.trigger << 2) |
-                      (std::uint32_t(c.def.layer) << 3));
-        out.push_back(c.generation);
+        *w++ = c.alive | (c.def.enabled << 1) | (c.def.trigger << 2) | (std::uint32_t(c.def.layer) << 3);
+        *w++ = c.generation;
         if (!c.alive) continue;
-        out.push_back(c.def.collideMask);
+        *w++ = c.def.collideMask;
         put(c.def.center.y);
         put(c.def.height);
     }
@@ -275,7 +275,7 @@ void BoardWorld::Impl::snapshot(std::vector<std::uint32_t>& out) const {
         put(hl.z);
         put(hl.radius);
         put(hl.depth);
-        out.push_back(hl.alive);
+        *w++ = hl.alive;
     }
 }
 

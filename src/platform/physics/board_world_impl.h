@@ -96,6 +96,14 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool lastStepStill = false;
     mutable std::vector<CastShape> cache;
     mutable bool cacheDirty = true;
+    // The cache's shapes that each (layer mask, triggers or not) of the casts since it was built
+    // can meet: a search casts at the same few masks thousands of times.
+    struct CastList {
+        std::uint32_t layerMask;
+        bool includeTriggers;
+        std::vector<std::uint32_t> shapes;
+    };
+    mutable std::vector<CastList> castLists;
 
     explicit Impl(const WorldSettings& s);
 
@@ -175,6 +183,7 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
         if (cacheDirty) rebuildCache();
         return cache;
     }
+    const std::vector<std::uint32_t>& castList(std::uint32_t layerMask, bool includeTriggers) const;
 };
 
 }  // namespace irorov::physics

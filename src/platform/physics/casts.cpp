@@ -247,7 +247,7 @@ std::optional<CastHit> castRay(const std::vector<CastShape>& shapes, Vec3 origin
 
 std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 origin, float radius,
                                   Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                  bool includeTriggers) {
+                                  bool includeTriggers, const std::vector<std::uint32_t>* among) {
     Vec2 d(direction.x, direction.z);
     float len = d.length();
     if (!(len > 0)) return std::nullopt;
@@ -255,13 +255,33 @@ std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 ori
     Vec2 o(origin.x, origin.z);
     std::optional<CastHit> best;
     float bestT = maxDistance;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const std::size_t count = among ? among->size() : shapes.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = among ? (*among)[k] : k;
         const CastShape& q = shapes[i];
         if (!(q.layerBit & layerMask) || (q.trigger && !includeTriggers)) continue;
         Vec2 p, n;
-        bool overlap;
-        float t = sweepCircle(q, o, d, radius, p, n, overlap);
-        if (t < 0 || t > bestT || (best && t == bestT)) continue;
+        float t;
+        if (q.kind == ShapeKind::Cylinder) {
+            // sweepCircle's cylinder, the same sums in the same order, inline: the robot's search
+            // casts at the men thousands of times, and only a nearer hit needs its contact.
+            Vec2 f = o - q.c;
+            float b = dot(f, d);
+            if (b >= 0) continue;
+            float R = q.r + radius;
+            float cc = dot(f, f) - R * R;
+            if (cc <= 0) continue;
+            float disc = b * b - cc;
+            if (disc < 0) continue;
+            t = -b - std::sqrt(disc);
+            if (t < 0 || t > bestT || (best && t == bestT)) continue;
+            n = (f + d * t) * (1.0f / R);
+            p = q.c + n * q.r;
+        } else {
+            bool overlap;
+            t = sweepCircle(q, o, d, radius, p, n, overlap);
+            if (t < 0 || t > bestT || (best && t == bestT)) continue;
+        }
         bestT = t;
         best = CastHit{i, Vec3(p.x, origin.y, p.y), Vec3(n.x, 0, n.y), t};
     }

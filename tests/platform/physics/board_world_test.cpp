@@ -689,6 +689,24 @@ TEST(SphereCast, TriggersOnlyWhenAsked) {
     EXPECT_FALSE(c.world.sphereCast(Vec3(0, 0.05f, 0), 0.21f, Vec3(-1, 0, 0), kUnlimited, 1u << 4, false));
 }
 
+// The same cast again after the target changed layer, trigger or place: the world's shortlist
+// of what a mask can meet is made again.
+TEST(SphereCast, RepeatedCastsSeeChangesToWhatTheyCanMeet) {
+    CastBoard c;
+    auto cast = [&] {
+        return c.world.sphereCast(Vec3(0, 0.05f, 0), 0.21f, Vec3(-1, 0, 0), kUnlimited, 1u << 4, false);
+    };
+    EXPECT_FALSE(cast());
+    c.world.setTrigger(c.trig, false);
+    ASSERT_TRUE(cast());
+    EXPECT_EQ(cast()->collider, c.trig);
+    c.world.setLayer(c.trig, 5, kAllLayers);
+    EXPECT_FALSE(cast());
+    c.world.setLayer(c.trig, 4, kAllLayers);
+    ASSERT_TRUE(cast());
+    EXPECT_NEAR(cast()->distance, 3 - 0.53f, 1e-5f);
+}
+
 TEST(SphereCast, BoxesAndSegments) {
     BoardWorld w(frictionless());
     ColliderDef b = ColliderDef::box(Vec3(1, 0.2f, 0.5f), kPi / 4);
