@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The browser tests: builds the page (scripts/web.sh), installs the DevTools driver from npm (pinned
 # by tests/web/package-lock.json) and runs tests/web/browser_test.mjs in Debian's Chromium,
-# headless, against the desktop build given (default build/debug). Screenshots go to the folder
-# given as --shots DIR, else nowhere.
+# headless, against the desktop build given (default build/debug), and online against it through a
+# room server on loopback (Redis and the server's packages). Screenshots go to the folder given as
+# --shots DIR, else nowhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 desktop=build/debug/src/irorov
@@ -16,7 +17,7 @@ while (($#)); do
   esac
 done
 
-packages=(chromium nodejs npm python3 gzip)
+packages=(chromium nodejs npm python3 gzip redis-server)
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | grep " install ok installed$" |
             cut -d' ' -f1 || true)
 missing=()
@@ -37,6 +38,7 @@ if ((${#missing[@]})); then
 fi
 
 ./scripts/web.sh --build-only
+./scripts/server-packages.sh
 # npm ci once per change of the lock file.
 if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)

@@ -50,6 +50,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* irorov_widget_on_page(const char* na
     return gState.c_str();
 }
 
+// The text a named (active) text widget shows; empty when none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* irorov_widget_text(const char* name) {
+    irorov::Object* o = gProgram ? gProgram->engine().find(name) : nullptr;
+    irorov::Text* text = o ? o->get<irorov::Text>() : nullptr;
+    gState = text ? text->text : std::string();
+    return gState.c_str();
+}
+
 // Writes what the program buffered (a recording, a log) through to its files.
 extern "C" EMSCRIPTEN_KEEPALIVE void irorov_flush() {
     std::fflush(nullptr);

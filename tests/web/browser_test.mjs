@@ -1,12 +1,14 @@
 // The game in a real browser: Debian's Chromium, headless, in a phone-sized viewport with touch,
 // driven through the DevTools protocol. A scripted person plays a break by touch; the board it
-// ends on must be the one the desktop build reaches replaying the page's own recording.
+// ends on must be the one the desktop build reaches replaying the page's own recording; a match
+// online against a desktop program (online_play.mjs).
 //   node browser_test.mjs --site build/web/site --desktop build/debug/src/irorov [--shots DIR]
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { onlinePlay } from './online_play.mjs';
 
 const opts = { site: 'build/web/site', desktop: 'build/debug/src/irorov', shots: '', browser: '' };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -230,6 +232,10 @@ try {
   await shot(page, 'offline_home');
   check(true, 'the game starts with the network off after one visit');
   await context.setOffline(false);
+
+  // Online: the page opens a room, a desktop program joins it, the page is reloaded mid-match.
+  await onlinePlay({ context, url, desktop: path.resolve(opts.desktop), work, check, shot, sceneShown, tapWidget,
+                     figures });
 
   // Download: what the page loads, compressed as a web server would send it.
   let bytes = 0;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -28,6 +27,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "platform/core/log.h"
+#include "platform/net/room_protocol.h"
 
 namespace irorov {
 
@@ -42,89 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Colyseus' protocol codes.
-constexpr uint8_t kJoinRoom = 10, kError = 11, kLeaveRoom = 12, kRoomData = 13, kRoomDataBytes = 17;
-constexpr int kShot = 1, kAim = 2, kRest = 3, kTimeout = 4;
-constexpr size_t kMaxMessage = 16 * 1024;
-constexpr auto kConnectTimeout = std::chrono::seconds(5);
-
-int gameType(const std::string& type) {
-    return type == "shot"      ? kShot
-           : type == "aim"     ? kAim
-           : type == "rest"    ? kRest
-           : type == "timeout" ? kTimeout
-                               : 0;
-}
-const char* gameName(int64_t type) {
-    switch (type) {
-        case kShot:
-            return "shot";
-        case kAim:
-            return "aim";
-        case kRest:
-            return "rest";
-        case kTimeout:
-            return "timeout";
-        default:
-            return nullptr;
-    }
-}
-
-bool allowed(const std::string& s, const char* extra, size_t maxLen) {
-    if (s.empty() || s.size() > maxLen) return false;
-    for (char c : s) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-';
-        for (const char* e = extra; *e && !ok; ++e) ok = c == *e;
-        if (!ok) return false;
-    }
-    return true;
-}
-
-struct Address {
-    std::string host, port, path;  // path: "" or "/prefix"
-};
-
-// host:port[/path] after the scheme; false for anything else.
-bool parseAddress(std::string s, Address& out) {
-    size_t slash = s.find('/');
-    out.path = slash == std::string::npos ? "" : s.substr(slash);
-    s = s.substr(0, slash);
-    while (!out.path.empty() && out.path.back() == '/') out.path.pop_back();
-    size_t colon = s.rfind(':');
-    out.host = s.substr(0, colon);
-    out.port = colon == std::string::npos ? "80" : s.substr(colon + 1);
-    if (!allowed(out.host, ".", 253) || !allowed(out.port, "", 5)) return false;
-    for (char c : out.port)
-        if (c < '0' || c > '9') return false;
-    return out.path.empty() || allowed(out.path, "/.", 200);
-}
-
-// A string field of a JSON text, by key; nullopt when it is not there as a plain string.
-std::optional<std::string> jsonString(const std::string& text, const std::string& key) {
-    size_t at = text.find("\"" + key + "\"");
-    if (at == std::string::npos) return std::nullopt;
-    at += key.size() + 2;
-    while (at < text.size() && (text[at] == ' ' || text[at] == ':')) ++at;
-    if (at >= text.size() || text[at] != '"') return std::nullopt;
-    std::string out;
-    for (++at; at < text.size() && text[at] != '"'; ++at) {
-        if (text[at] == '\\') {
-            if (++at >= text.size()) return std::nullopt;
-            if (text[at] == 'u') return std::nullopt;
-        }
-        out += text[at];
-    }
-    if (at >= text.size() || out.size() > 1000) return std::nullopt;
-    return out;
-}
-
-std::string printable(std::string s) {
-    if (s.size() > 200) s.resize(200);
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-    return s;
-}
+using namespace room_protocol;
+constexpr auto kConnectTimeout = std::chrono::seconds(int(kConnectSeconds));
 
 struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -163,16 +82,10 @@ struct RoomLink::Impl {
         if (settings.seatFile.empty()) return;
         std::FILE* f = std::fopen(settings.seatFile.c_str(), "r");
         if (!f) return;
-        char c[16] = {}, k[40] = {};
-        const bool read = std::fscanf(f, "%15s %39s", c, k) == 2;
-        // A host asking for no code in particular comes back to its last room, if it has one.
-        const bool ours =
-            c == settings.code || (settings.host && settings.code.empty() && RoomLink::validCode(c));
-        if (read && ours && allowed(k, "", 32) && std::string(k).size() == 32) {
-            key = k;
-            settings.code = c;
-        }
+        char record[64] = {};
+        const size_t n = std::fread(record, 1, sizeof record - 1, f);
         std::fclose(f);
+        readSeat(std::string(record, n), settings, key);
     }
     void writeSeatFile() {
         if (settings.seatFile.empty()) return;
@@ -185,7 +98,8 @@ struct RoomLink::Impl {
             c = code;
             k = key;
         }
-        bool ok = std::fprintf(f, "%s %s\n", c.c_str(), k.c_str()) > 0;
+        const std::string record = seatRecord(c, k);
+        bool ok = std::fwrite(record.data(), 1, record.size(), f) == record.size();
         ok = std::fclose(f) == 0 && ok;
         if (ok) std::rename(tmp.c_str(), settings.seatFile.c_str());
     }
@@ -200,12 +114,7 @@ struct RoomLink::Impl {
             if (type != kAim) waiting.emplace_back(type, std::move(body));
             return;
         }
-        body.set("room", NetValue(settings.code));
-        std::string bytes;
-        bytes += char(kRoomDataBytes);
-        bytes += char(type);
-        appendMsgpack(bytes, body);
-        outbox.push_back(std::move(bytes));
+        outbox.push_back(gameBytes(type, std::move(body), settings.code));
         pump();
     }
     void pump() {
@@ -240,7 +149,7 @@ struct RoomLink::Impl {
         co_await http::async_write(stream, req, use_awaitable);
         beast::flat_buffer buffer;
         http::response_parser<http::string_body> parser;
-        parser.body_limit(8192);
+        parser.body_limit(kMaxReply);
         co_await http::async_read(stream, buffer, parser, use_awaitable);
         beast::error_code ignored;
         stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -250,18 +159,18 @@ struct RoomLink::Impl {
     // Arguments by value: a coroutine keeps them in its frame (GCC 12 loses temporaries bound to
     // references across a suspension).
     awaitable<void> session(std::string target, std::string options) {
-        std::string path = "/matchmake/" + target;
-        std::string reply = co_await post(std::move(path), std::move(options));
-        if (auto error = jsonString(reply, "error")) throw Refused(printable(*error));
-        auto roomId = jsonString(reply, "roomId");
-        auto processId = jsonString(reply, "processId");
-        auto sessionId = jsonString(reply, "sessionId");
-        if (!roomId || !processId || !sessionId || !allowed(*roomId, "", 64) ||
-            !allowed(*processId, "", 64) || !allowed(*sessionId, "", 64))
-            throw std::runtime_error("the server's reservation makes no sense");
-        Address room = server;
-        if (auto pub = jsonString(reply, "publicAddress"); pub && !parseAddress(*pub, room))
-            throw std::runtime_error("the server's room address makes no sense");
+        std::string reply = co_await post(std::move(target), std::move(options));
+        Reservation reserved;
+        std::string reason;
+        switch (readReservation(reply, server, reserved, reason)) {
+            case Reply::Reserved:
+                break;
+            case Reply::Refused:
+                throw Refused(reason);
+            case Reply::Nonsense:
+                throw std::runtime_error(reason);
+        }
+        const Address& room = reserved.room;
 
         auto ex = co_await asio::this_coro::executor;
         tcp::resolver resolver(ex);
@@ -279,8 +188,7 @@ struct RoomLink::Impl {
         next->read_message_max(kMaxMessage);
         next->binary(true);
         std::string hostHeader = room.host + ":" + room.port;
-        std::string wsTarget = room.path + "/" + *processId + "/" + *roomId + "?sessionId=" + *sessionId;
-        co_await next->async_handshake(hostHeader, wsTarget, use_awaitable);
+        co_await next->async_handshake(hostHeader, reserved.target, use_awaitable);
         ws = std::move(next);
         // Up to the welcome: the join handshake, then the room's first message.
         for (;;) {
@@ -289,7 +197,7 @@ struct RoomLink::Impl {
             std::string bytes = beast::buffers_to_string(buffer.data());
             if (bytes.empty()) continue;
             if (uint8_t(bytes[0]) == kJoinRoom) {
-                const std::string joined(1, char(kJoinRoom));
+                const std::string joined = joinedBytes();
                 co_await ws->async_write(asio::buffer(joined), use_awaitable);
                 continue;
             }
@@ -299,54 +207,28 @@ struct RoomLink::Impl {
 
     // One message from the server; true when it was the welcome.
     bool handle(const std::string& bytes) {
-        const uint8_t code0 = uint8_t(bytes[0]);
-        size_t at = 1;
-        NetValue type, body;
-        if (code0 == kError) {
-            NetValue errCode, message;
-            decodeMsgpack(bytes, at, errCode);
-            decodeMsgpack(bytes, at, message);
-            throw Refused(printable(message.asString() ? *message.asString() : "refused"));
-        }
-        if ((code0 != kRoomData && code0 != kRoomDataBytes) || !decodeMsgpack(bytes, at, type)) return false;
-        if (at < bytes.size() && (!decodeMsgpack(bytes, at, body) || at != bytes.size())) {
-            Log::line("online: a message that does not decode, dropped");
-            return false;
-        }
-        std::string name;
-        int64_t number = 0;
-        if (type.asString()) {
-            name = *type.asString();
-            if (name != "welcome" && name != "peer" && name != "refused" && name != "ended") return false;
-        } else if (type.asInt(number) && gameName(number)) {
-            name = gameName(number);
-        } else {
-            return false;
-        }
-        if (!body.asMap()) return false;
-        if (name == "welcome") return welcome(body);
-        if (name == "ended") {
+        Incoming in = decode(bytes);
+        if (in.kind == Incoming::Kind::Error) throw Refused(in.reason);
+        if (in.kind != Incoming::Kind::Message) return false;
+        if (in.message.type == "welcome") return welcome(std::move(in.message.body));
+        if (in.message.type == "ended") {
             ended = true;
             removeSeatFile();
         }
-        push(name, std::move(body));
+        push(std::move(in.message.type), std::move(in.message.body));
         return false;
     }
 
     bool welcome(NetValue body) {
-        const std::string* c = body.find("code") ? body.find("code")->asString() : nullptr;
-        const std::string* s = body.find("seat") ? body.find("seat")->asString() : nullptr;
-        const std::string* k = body.find("key") ? body.find("key")->asString() : nullptr;
-        if (!c || !validCode(*c) || !s || (*s != "host" && *s != "guest") || !k || k->size() != 32 ||
-            !allowed(*k, "", 32))
-            throw std::runtime_error("the room's welcome makes no sense");
+        Seat s;
+        if (!readWelcome(body, s)) throw std::runtime_error("the room's welcome makes no sense");
         {
             std::lock_guard lock(mutex);
-            code = *c;
-            seat = *s;
-            key = *k;
+            code = s.code;
+            seat = s.seat;
+            key = s.key;
         }
-        settings.code = *c;
+        settings.code = s.code;
         writeSeatFile();
         up = true;
         push("welcome", std::move(body));
@@ -356,35 +238,26 @@ struct RoomLink::Impl {
         return true;
     }
 
-    std::string options(bool withCode) const {
-        std::string o = "{\"protocol\":" + std::to_string(kProtocol);
-        if (withCode && !settings.code.empty()) o += ",\"code\":\"" + settings.code + "\"";
-        if (!key.empty()) o += ",\"seat\":\"" + key + "\"";
-        return o + "}";
-    }
-
     // With the seat's key: the room where it lives, or opened again from its record.
     awaitable<bool> comeBack(Clock::time_point deadline) {
         auto ex = co_await asio::this_coro::executor;
         std::string last;
         while (Clock::now() < deadline && !leaving) {
             for (bool create : {false, true}) {
-                std::string target = create ? "create/carrom" : "joinById/" + settings.code;
-                std::string o = options(create);
+                Request r = matchmake(create, settings.code, key);
                 try {
-                    co_await session(std::move(target), std::move(o));
+                    co_await session(std::move(r.target), std::move(r.body));
                     co_return true;
                 } catch (const std::exception& e) {
                     ws.reset();
                     last = e.what();
-                    if (last.find("unknown seat") != std::string::npos ||
-                        last.find("is over") != std::string::npos) {
+                    if (staleSeat(last)) {
                         stale = last;
                         co_return false;
                     }
                 }
             }
-            asio::steady_timer timer(ex, std::chrono::milliseconds(500));
+            asio::steady_timer timer(ex, std::chrono::milliseconds(int(kRetrySeconds * 1000)));
             co_await timer.async_wait(use_awaitable);
         }
         if (!leaving) pushReason("ended", "the connection did not come back (" + last + ")");
@@ -416,9 +289,8 @@ struct RoomLink::Impl {
                 }
             }
             if (key.empty()) {
-                std::string target = settings.host ? "create/carrom" : "joinById/" + settings.code;
-                std::string o = options(settings.host);
-                co_await session(std::move(target), std::move(o));
+                Request r = matchmake(settings.host, settings.code, key);
+                co_await session(std::move(r.target), std::move(r.body));
             }
         } catch (const std::exception& e) {
             ws.reset();
@@ -450,33 +322,13 @@ struct RoomLink::Impl {
     }
 };
 
-bool RoomLink::validCode(const std::string& code) {
-    if (code.size() != kCodeLength) return false;
-    for (char c : code)
-        if (std::string_view(kCodeLetters).find(c) == std::string_view::npos) return false;
-    return true;
-}
-
 RoomLink::RoomLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<RoomLink> RoomLink::open(const RoomLinkSettings& settings, std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
-    std::string s = settings.server;
-    for (const char* scheme : {"ws://", "http://"})
-        if (s.starts_with(scheme)) s = s.substr(std::string_view(scheme).size());
-    if (s == settings.server || !parseAddress(s, impl->server)) {
-        error = "--server " + printable(settings.server) + ": a room server is ws://HOST:PORT (or http://)";
-        return nullptr;
-    }
-    if (!settings.code.empty() && !validCode(settings.code)) {
-        error = "room code " + printable(settings.code) + ": six letters, none of them I or O";
-        return nullptr;
-    }
-    if (!settings.host && settings.code.empty()) {
-        error = "joining a room needs its code";
-        return nullptr;
-    }
+    // No TLS here: the desktop reaches its room server on ws:// only.
+    if (!checkSettings(settings, false, impl->server, error)) return nullptr;
     Impl* p = impl.get();
     asio::co_spawn(p->io, p->run(), asio::detached);
     p->thread = std::thread([p] { p->io.run(); });
@@ -532,7 +384,7 @@ void RoomLink::leave() {
         p->leaving = true;
         p->removeSeatFile();
         if (p->ws && p->up) {
-            p->outbox.push_back(std::string(1, char(kLeaveRoom)));
+            p->outbox.push_back(leaveBytes());
             p->pump();
         }
     });

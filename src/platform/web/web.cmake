@@ -27,7 +27,10 @@ target_link_options(irorov PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_functions.json -sEXIT_RUNTIME=0 -lidbfs.js
   "SHELL:--preload-file ${IROROV_ASSET_DIR}@/assets"
   "SHELL:--preload-file ${IROROV_WEB_FONT}@${IROROV_WEB_FONT}")
-set_property(TARGET irorov APPEND PROPERTY LINK_DEPENDS ${IROROV_WEB_FONT})
+# The room link's side in the page: fetch and the browser's WebSocket.
+set(IROROV_ROOM_SOCKET_JS ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/room_socket.js)
+target_link_options(irorov PRIVATE "SHELL:--js-library ${IROROV_ROOM_SOCKET_JS}")
+set_property(TARGET irorov APPEND PROPERTY LINK_DEPENDS ${IROROV_WEB_FONT} ${IROROV_ROOM_SOCKET_JS})
 
 # The page: its files with the build's version and store link filled in, and the icons.
 file(GLOB IROROV_PAGE_FILES CONFIGURE_DEPENDS ${IROROV_PAGE_DIR}/*)

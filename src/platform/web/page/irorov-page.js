@@ -13,6 +13,15 @@
   // A scripted run's input, given in the address (?script=...), for replays in the page.
   const script = query.get('script');
   if (script !== null) args.push('--input', '/tmp/script.txt');
+  // And a board to start matches from (?board=...).
+  const board = query.get('board');
+  if (board !== null) args.push('--board', '/tmp/board.txt');
+  // Play Online's room server: ?server=ws://HOST:PORT, else the room server's port on the host
+  // that served the page (wss:// for an https:// page).
+  if (!args.includes('--server')) {
+    const secure = location.protocol === 'https:';
+    args.push('--server', query.get('server') || `${secure ? 'wss' : 'ws'}://${location.hostname || '127.0.0.1'}:2567`);
+  }
 
   function showScreen(id) {
     for (const s of document.querySelectorAll('.screen')) s.hidden = s.id !== id;
@@ -35,6 +44,7 @@
       ENV.XDG_DATA_HOME = '/data';
       ENV.IROROV_ASSETS = '/assets';
       if (script !== null) FS.writeFile('/tmp/script.txt', script);
+      if (board !== null) FS.writeFile('/tmp/board.txt', board);
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       Module.addRunDependency('store');
