@@ -237,8 +237,9 @@ struct RoomLink::Impl {
                 if (stage == Stage::Matchmaking) reply();
                 break;
             case kFetchFailed:
+                // The browser says no more than "Failed to fetch": where we asked says more.
                 if (stage == Stage::Matchmaking)
-                    failed("the room server cannot be reached (" + printable(buffer) + ")");
+                    failed("no room server answers at " + server.host + ":" + server.port + server.path);
                 break;
             case kMessage:
                 if (stage == Stage::Joining || stage == Stage::Up) message();
