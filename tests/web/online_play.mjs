@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Online play in the page: Redis and a room server started here on loopback, the page in
 // Chromium opening a room from Play Online, a headless desktop program joining it with the code
-// the page shows. The page is reloaded mid-match and takes its seat back; both end where the same
-// shots end on one device. Every wait is bounded.
+// the page shows. The page is reloaded mid-match and takes its seat back, the room server is
+// restarted; both end where the same shots end on one device. Then the page joins a desktop's
+// room by its code. Every wait is bounded.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -112,7 +113,7 @@ export async function onlinePlay({ context, url, desktop, work, check, shot, sce
   check(reference.length === 4 && JSON.parse(reference[3])[1].winner === 'Player 1',
         'the online match\'s shots end on one device with Player 1\'s win');
   const room = await startRoomServer(work);
-  let guest = null;
+  let guest = null, host = null;
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -200,9 +201,32 @@ export async function onlinePlay({ context, url, desktop, work, check, shot, sce
           'the desktop ends where the same shots end on one device');
     check(JSON.stringify(pageStates.slice(-1)) === JSON.stringify(reference.slice(-1)),
           'the page ends there too');
+    guest.kill();
+
+    // The other way round: the desktop opens a room, the page types its code on the keypad and joins.
+    const code = 'JQNWRK';
+    const hostLog = path.join(work, 'host.log');
+    host = spawn(desktop, ['--headless', '--ads', 'off', '--mute', '--log', hostLog, '--online', 'host', code,
+                           '--server', room.url, '--speed', '4', '--seconds', '200',
+                           '--board', path.join(data, 'winning_board.txt'),
+                           '--input', path.join(data, 'online_host_shots.txt')],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy',
+                          XDG_STATE_HOME: path.join(work, 'host-state') }, stdio: 'ignore' });
+    await waitFor(() => read(hostLog).includes('seat host'), 20, 'the desktop\'s room');
+    await open(read(path.join(data, 'online_guest_shots.txt')));
+    for (const c of code) {
+      await tapWidget(page, `Key ${c}`);
+      await page.waitForTimeout(150);
+    }
+    await tapWidget(page, 'Join');
+    await sceneShown(page, 'Play_screen', 20);
+    await waitFor(async () => (await pageLog()).log.includes('turn 1 shot received'), 30, 'the desktop\'s shot');
+    check((await pageLog()).log.includes(`online: room ${code}, seat guest`),
+          'the page joins a desktop\'s room by its code and plays the other side');
     check(errors.length === 0, `no page errors online${errors.length ? ': ' + errors.join('; ') : ''}`);
   } finally {
     if (guest) guest.kill();
+    if (host) host.kill();
     await page.close();
     room.stop();
     figures.onlineSeconds = Math.round((Date.now() - started) / 100) / 10;
