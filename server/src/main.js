@@ -7,10 +7,10 @@
 //   are reserved by any process, and the client then connects to the room's own process.
 const http = require('node:http');
 const { Server } = require('@colyseus/core');
-const { WebSocketTransport } = require('@colyseus/ws-transport');
 const { RedisPresence } = require('@colyseus/redis-presence');
 const { RedisDriver } = require('@colyseus/redis-driver');
 const { CarromRoom } = require('./room');
+const { SpreadPingTransport, pickProcess } = require('./scale');
 const store = require('./store');
 const { log } = require('./log');
 
@@ -21,9 +21,10 @@ const redisUrl = process.env.REDIS_URL || 'redis://127.0.0.1:6379';
 store.connect(redisUrl);
 const server = new Server({
   greet: false,
-  transport: new WebSocketTransport({ server: http.createServer(), maxPayload: 4096, pingInterval: 3000 }),
+  transport: new SpreadPingTransport({ server: http.createServer(), maxPayload: 4096, pingInterval: 3000 }),
   presence: new RedisPresence(redisUrl),
   driver: new RedisDriver(redisUrl),
+  selectProcessIdToCreateRoom: pickProcess,
   publicAddress: process.env.PUBLIC_ADDRESS || `${host}:${port}`,
 });
 server.define('carrom', CarromRoom);

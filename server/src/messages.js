@@ -2,7 +2,8 @@
 'use strict';
 // What a client may send, checked field by field before the room looks at it. A message is a
 // msgpack map; anything else, any missing, extra or out-of-range field, is refused with a reason.
-const { unpack } = require('@colyseus/msgpackr');
+const { pack, unpack } = require('@colyseus/msgpackr');
+const { Protocol } = require('@colyseus/core');
 
 // Raised when a client speaks an older protocol than this server's.
 const PROTOCOL = 1;
@@ -66,6 +67,9 @@ const FIELDS = {
   },
 };
 
+// Each message's checks as [field, check] pairs, made once rather than per message.
+const CHECKS = Object.fromEntries(Object.entries(FIELDS).map(([name, f]) => [name, Object.entries(f)]));
+
 // Decodes and checks one byte message. Returns {name, body} or {error}.
 function parse(type, bytes) {
   const name = NAME[type];
@@ -81,11 +85,25 @@ function parse(type, bytes) {
   if (body === null || typeof body !== 'object' || Array.isArray(body) || body instanceof Map)
     return { error: `${name}: not a map` };
   const fields = FIELDS[name];
+  // Own fields only: `constructor` or `toString` are not fields of a message.
   for (const key of Object.keys(body))
-    if (!(key in fields)) return { error: `${name}: unexpected field ${JSON.stringify(key.slice(0, 20))}` };
-  for (const [key, ok] of Object.entries(fields))
-    if (!(key in body) || !ok(body[key])) return { error: `${name}: bad or missing ${key}` };
+    if (!Object.hasOwn(fields, key)) return { error: `${name}: unexpected field ${JSON.stringify(key.slice(0, 20))}` };
+  for (const [key, ok] of CHECKS[name])
+    if (!Object.hasOwn(body, key) || !ok(body[key])) return { error: `${name}: bad or missing ${key}` };
   return { name, body };
+}
+
+// The whole Colyseus message relayed for a checked one: its checked fields encoded again, so
+// that the other player reads what was checked (a map with a key twice reads as its last value
+// here and as its first in the game's decoder). Built once, in a buffer of its own: pack's
+// result shares msgpackr's buffer with the frames Colyseus builds.
+function relayFrame(type, body) {
+  const bytes = pack(body);
+  const frame = Buffer.allocUnsafe(2 + bytes.length);
+  frame[0] = Protocol.ROOM_DATA_BYTES;
+  frame[1] = type;  // a known type, so a one-byte msgpack number
+  bytes.copy(frame, 2);
+  return frame;
 }
 
 // The join options: {protocol, code?, seat?}.
@@ -101,4 +119,4 @@ function checkJoin(options) {
   return null;
 }
 
-module.exports = { PROTOCOL, TYPE, NAME, CODE_ALPHABET, CODE_LENGTH, CODE_RE, PIECES, MAX_BYTES, parse, checkJoin };
+module.exports = { PROTOCOL, TYPE, NAME, CODE_ALPHABET, CODE_LENGTH, CODE_RE, PIECES, MAX_BYTES, parse, relayFrame, checkJoin };

@@ -2,7 +2,7 @@
 'use strict';
 // One online match: two seats (the host, who created the room and shoots first as player 1,
 // and the guest), who may send what and when, and the last resting board for a player who
-// comes back. Shots and aims are relayed as the bytes that came in, once checked.
+// comes back. Shots and aims are relayed once checked, encoded again from what was checked.
 const crypto = require('node:crypto');
 const { Room, ServerError, matchMaker, ErrorCode, Protocol } = require('@colyseus/core');
 const messages = require('./messages');
@@ -28,6 +28,9 @@ class CarromRoom extends Room {
     if (error) throw this.refuseJoin(error);
     this.maxClients = 4;  // two seats, and room for a seat's new connection while its old one closes
     this.autoDispose = false;
+    // No synchronized state, so no patches: the patch timer would run 20 times a second in
+    // every room for nothing. The room's timers are Node's, cleared when it closes.
+    this.setPatchRate(null);
     // This room itself, not only its process: two players coming back at once to one process
     // would otherwise each open a room of the same code there, and never meet.
     const owner = `${matchMaker.processId}:${crypto.randomBytes(8).toString('hex')}`;
@@ -54,9 +57,10 @@ class CarromRoom extends Room {
     this.awayTimer = { host: null, guest: null };
     this.lastAim = 0;
     this.after = Promise.resolve();
+    this.queued = 0;  // relays waiting behind a save, in order
     this.refusals = 0;
     this.ended = false;
-    this.clock.setInterval(() => store.renew(code, owner).catch(() => {}), 2000);
+    this.renewTimer = setInterval(() => store.renew(code, owner).catch(() => {}), 2000);
     this.onMessage('*', (client, type, body) => this.receive(client, type, body));
     if (record) {
       log(`room ${code}: restored at turn ${record.turn}`);
@@ -96,7 +100,7 @@ class CarromRoom extends Room {
     const old = this.clientOf[seat];
     this.clientOf[seat] = client;
     if (old) old.leave(Protocol.WS_CLOSE_CONSENTED);
-    if (this.awayTimer[seat]) this.awayTimer[seat].clear();
+    clearTimeout(this.awayTimer[seat]);
     this.awayTimer[seat] = null;
     const m = this.match;
     client.send('welcome', {
@@ -131,8 +135,8 @@ class CarromRoom extends Room {
   }
 
   startAway(seat) {
-    if (this.awayTimer[seat]) this.awayTimer[seat].clear();
-    this.awayTimer[seat] = this.clock.setTimeout(() => {
+    clearTimeout(this.awayTimer[seat]);
+    this.awayTimer[seat] = setTimeout(() => {
       log(`room ${this.code}: ${seat} did not come back`);
       this.end(`${seat} did not come back`);
     }, AWAY_SECONDS * 1000);
@@ -144,7 +148,7 @@ class CarromRoom extends Room {
     this.ended = true;
     for (const seat of ['host', 'guest']) this.sendTo(seat, 'ended', { reason });
     await store.remove(this.code).catch(() => {});
-    this.clock.setTimeout(() => this.disconnect(), 200);
+    this.closeTimer = setTimeout(() => this.disconnect(), 200);
   }
 
   // A graceful stop of the process keeps the record: the room opens again elsewhere.
@@ -154,6 +158,10 @@ class CarromRoom extends Room {
   }
 
   async onDispose() {
+    clearInterval(this.renewTimer);
+    clearTimeout(this.awayTimer.host);
+    clearTimeout(this.awayTimer.guest);
+    clearTimeout(this.closeTimer);
     await store.release(this.code, this.owner).catch(() => {});
     log(`room ${this.code}: closed${this.refusals ? `, ${this.refusals} messages refused` : ''}`);
   }
@@ -200,12 +208,22 @@ class CarromRoom extends Room {
         if (parsed.name === 'shot') m.shot = b;
       }
     }
-    // A shot or a board is in Redis before the other player sees it; messages keep their order.
+    const frame = messages.relayFrame(type, b);
+    const to = other(seat);
+    // An aim with nothing waiting goes at once; a shot or a board is in Redis before the other
+    // player sees it, and what comes after it waits its turn.
+    if (parsed.name === 'aim' && !this.queued) return this.relay(to, frame);
+    ++this.queued;
     if (parsed.name !== 'aim') this.after = this.after.then(() => this.save());
     this.after = this.after.then(() => {
-      const to = this.clientOf[other(seat)];
-      if (to) to.sendBytes(type, bytes);
+      --this.queued;
+      this.relay(to, frame);
     });
+  }
+
+  relay(seat, frame) {
+    const c = this.clientOf[seat];
+    if (c) c.enqueueRaw(frame);
   }
 
   save() {

@@ -9,9 +9,18 @@ const Redis = require('ioredis');
 const RECORD_TTL_S = 3600;
 const CLAIM_TTL_MS = 6000;
 
+// A claim is renewed or released only by its owner, in one step: between a GET and a PEXPIRE
+// or DEL the claim may have lapsed and been taken by another process.
+const IF_OWNER = {
+  renewClaim: "if redis.call('get', KEYS[1]) == ARGV[1] then return redis.call('pexpire', KEYS[1], ARGV[2]) end return 0",
+  releaseClaim: "if redis.call('get', KEYS[1]) == ARGV[1] then return redis.call('del', KEYS[1]) end return 0",
+};
+
 let redis = null;
 function connect(url) {
-  redis = new Redis(url, { lazyConnect: false, maxRetriesPerRequest: 2 });
+  // Commands issued together (a process's rooms renewing on the same tick) go in one write.
+  redis = new Redis(url, { lazyConnect: false, maxRetriesPerRequest: 2, enableAutoPipelining: true });
+  for (const [name, lua] of Object.entries(IF_OWNER)) redis.defineCommand(name, { numberOfKeys: 1, lua });
   return redis;
 }
 function disconnect() {
@@ -44,10 +53,10 @@ async function claim(code, owner) {
   return (await redis.get(claimKey(code))) === owner;
 }
 async function renew(code, owner) {
-  if ((await redis.get(claimKey(code))) === owner) await redis.pexpire(claimKey(code), CLAIM_TTL_MS);
+  await redis.renewClaim(claimKey(code), owner, CLAIM_TTL_MS);
 }
 async function release(code, owner) {
-  if ((await redis.get(claimKey(code))) === owner) await redis.del(claimKey(code));
+  await redis.releaseClaim(claimKey(code), owner);
 }
 
 module.exports = { connect, disconnect, load, save, remove, claim, renew, release, hashKey, CLAIM_TTL_MS };

@@ -49,9 +49,10 @@ async function startRedis() {
   return { proc, url: `redis://127.0.0.1:${port}` };
 }
 
-async function startServer(redisUrl, env = {}) {
+// nodeArgs: options for node itself (the load tool's --cpu-prof).
+async function startServer(redisUrl, env = {}, nodeArgs = []) {
   const port = await freePort();
-  const proc = start(process.execPath, [MAIN], { PORT: String(port), REDIS_URL: redisUrl, ...env });
+  const proc = start(process.execPath, [...nodeArgs, MAIN], { PORT: String(port), REDIS_URL: redisUrl, ...env });
   await waitFor(proc, /room server on/);
   proc.base = `http://127.0.0.1:${port}`;
   proc.port = port;
