@@ -72,6 +72,7 @@ test('bad messages are refused and logged, and the match goes on', async () => {
     ['a pull out of range', () => host.send(TYPE.shot, { ...shot(code, 1), dz: -40 }), /bad or missing dz/],
     ['not finite', () => host.send(TYPE.shot, { ...shot(code, 1), x: NaN }), /bad or missing x/],
     ['an extra field', () => host.send(TYPE.shot, { ...shot(code, 1), extra: 1 }), /unexpected field/],
+    ['a field named like an object method', () => host.send(TYPE.shot, { ...shot(code, 1), constructor: 1 }), /unexpected field/],
     ['a missing field', () => host.send(TYPE.timeout, { room: code }), /bad or missing turn/],
     ['an unknown type', () => host.sendBytes(99, pack({})), /unknown message type/],
     ['another room', () => host.send(TYPE.shot, shot(other, 1)), /for room/],
@@ -88,6 +89,39 @@ test('bad messages are refused and logged, and the match goes on', async () => {
   assert.ok(await guest.none(TYPE.shot, 100), 'nothing refused was relayed');
   host.send(TYPE.shot, shot(code, 1));
   assert.equal((await guest.next(TYPE.shot)).step, 812);
+});
+
+test('a field sent twice reaches the other player once, as checked', async () => {
+  const { host, guest, code } = await pair();
+  const frames = [];
+  guest.ws.on('message', (data) => frames.push(data));
+  // dz twice: out of range first (what the game's decoder would read), in range last (what
+  // the check reads).
+  const good = pack(shot(code, 1));
+  const bad = pack({ dz: -40 });
+  const twice = Buffer.concat([Buffer.from([0xde, 0, 7]), bad.subarray(3), good.subarray(3)]);
+  host.sendBytes(TYPE.shot, twice);
+  assert.equal((await guest.next(TYPE.shot)).dz, -1.5);
+  const relayed = frames.find((f) => f[1] === TYPE.shot);
+  assert.equal(relayed.toString('latin1').split('\xa2dz').length - 1, 1, 'dz once');
+});
+
+test('a client that stops answering pings is dropped, one that answers stays', async () => {
+  // A Redis of its own, so that the room opens on this process.
+  const ownRedis = await startRedis();
+  const server = await startServer(ownRedis.url, { AWAY_SECONDS: '2', PING_MS: '300' });
+  try {
+    const { host, guest } = await pair(server, server);
+    guest.ws._socket.pause();  // reads nothing, so answers no ping
+    assert.equal((await host.next('peer', 3000)).present, false);
+    await new Promise((r) => setTimeout(r, 600));
+    assert.equal(host.closed, null, 'the host answered its pings');
+    host.drop();
+    guest.drop();
+  } finally {
+    await stop(server);
+    await stop(ownRedis.proc);
+  }
 });
 
 test('an older protocol, a full room and a wrong seat key are refused', async () => {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 'use strict';
-// What keeps the relay steady with many rooms and processes: pings spread over their interval,
-// and new rooms spread over the processes.
-const { matchMaker } = require('@colyseus/core');
+// The WebSocket transport, with its pings spread over their interval.
 const { WebSocketTransport } = require('@colyseus/ws-transport');
 
 // Colyseus pings every client at once each interval: with a thousand clients that is a
@@ -31,15 +29,4 @@ class SpreadPingTransport extends WebSocketTransport {
   }
 }
 
-// Colyseus opens a room on the process listed with the fewest rooms, but the list is written
-// at most once a second, so a burst of rooms would all open on one process. Here a room opens
-// on any process near the fewest, chosen at random.
-async function pickProcess() {
-  const all = await matchMaker.stats.fetchAll();
-  if (!all.length) return matchMaker.processId;
-  const fewest = Math.min(...all.map((p) => p.roomCount));
-  const near = all.filter((p) => p.roomCount <= fewest + Math.max(10, fewest / 10));
-  return near[Math.floor(Math.random() * near.length)].processId;
-}
-
-module.exports = { SpreadPingTransport, pickProcess };
+module.exports = { SpreadPingTransport };
