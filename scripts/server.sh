@@ -34,4 +34,6 @@ trap stop_redis EXIT
 
 echo "irorov: room server at ws://127.0.0.1:$port (Redis on 127.0.0.1:$redis_port)"
 echo "irorov: play with  irorov --online host --server ws://127.0.0.1:$port  and  irorov --online join CODE --server ws://127.0.0.1:$port"
-PORT=$port HOST=127.0.0.1 REDIS_URL=redis://127.0.0.1:$redis_port node server/src/main.js
+# A larger young generation: the relay makes short-lived garbage fast, and with Node's default
+# the collector's pauses are what the slowest relays wait for.
+PORT=$port HOST=127.0.0.1 REDIS_URL=redis://127.0.0.1:$redis_port node --max-semi-space-size=64 server/src/main.js

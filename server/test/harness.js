@@ -6,6 +6,8 @@ const path = require('node:path');
 const net = require('node:net');
 
 const MAIN = path.join(__dirname, '..', 'src', 'main.js');
+// As scripts/server.sh starts the server: a larger young generation, for shorter pauses.
+const NODE_FLAGS = ['--max-semi-space-size=64'];
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -52,7 +54,7 @@ async function startRedis() {
 // nodeArgs: options for node itself (the load tool's --cpu-prof).
 async function startServer(redisUrl, env = {}, nodeArgs = []) {
   const port = await freePort();
-  const proc = start(process.execPath, [...nodeArgs, MAIN], { PORT: String(port), REDIS_URL: redisUrl, ...env });
+  const proc = start(process.execPath, [...NODE_FLAGS, ...nodeArgs, MAIN], { PORT: String(port), REDIS_URL: redisUrl, ...env });
   await waitFor(proc, /room server on/);
   proc.base = `http://127.0.0.1:${port}`;
   proc.port = port;

@@ -7,9 +7,10 @@
 // and of the tool's own processes, the tool's event-loop delay, how the rooms spread over the
 // server processes and the machine's load average, so that a figure shows whether it measured
 // the server or the machine. The probe rooms' clients live in this process, the others' in
-// worker processes. Bounded: at most 2,000 rooms, 120 seconds.
-// With --servers N the rooms spread over N server processes sharing the Redis (Colyseus opens
-// each room on the process with the fewest); --cpu-prof DIR profiles the server processes.
+// worker processes (at a lower priority: they stand for devices elsewhere). Bounded: at most
+// 2,000 rooms, 120 seconds.
+// With --servers N the rooms spread over N server processes sharing the Redis (each room opens on
+// one of those with the fewest rooms); --cpu-prof DIR profiles the server processes.
 //   node tools/load.js --rooms 1000 --seconds 20 [--probes 50] [--workers 4] [--servers 1]
 const { Client } = require('../src/client');
 const { PROTOCOL, TYPE } = require('../src/messages');
@@ -32,6 +33,7 @@ const servers = Math.min(8, Math.max(1, arg('servers', 1)));
 const profDir = option('cpu-prof');
 const rate = 20;
 const PERIOD_MS = 1000 / rate;
+const WORKER_NICE = 10;
 
 const procStatus = (pid) => fs.readFileSync(`/proc/${pid}/status`, 'utf8');
 const rss = (pid) => Number(/VmRSS:\s+(\d+)/.exec(procStatus(pid))[1]) * 1024;
@@ -73,9 +75,11 @@ async function worker() {
   const [bases, n, secs] = process.argv.slice(3);
   const pairs = await openRooms(bases.split(','), Number(n));
   process.send({ spread: spread(pairs) });
+  let received = 0;
+  for (const p of pairs) p.guest.onMessage = (type) => type === TYPE.aim && ++received;
   process.on('message', () => {
     aim(pairs, Number(secs), null);
-    setTimeout(() => process.exit(0), Number(secs) * 1000 + 1000);
+    setTimeout(() => process.send({ received }, () => process.exit(0)), Number(secs) * 1000 + 300);
   });
 }
 
@@ -124,6 +128,9 @@ async function main() {
       const n = Math.floor(background / workers) + (w < background % workers ? 1 : 0);
       if (!n) continue;
       const c = fork(__filename, ['--worker', bases.join(','), String(n), String(seconds)]);
+      // The workers' clients stand for devices elsewhere: they give way to the servers and to
+      // the probes for the CPU, and the relayed rate below shows whether they kept up.
+      os.setPriority(c.pid, WORKER_NICE);
       forked.push(c);
       children.push(new Promise((resolve) => c.once('message', (m) => resolve(m.spread))));
     }
@@ -147,6 +154,7 @@ async function main() {
     const t0 = performance.now();
     const lag = monitorEventLoopDelay({ resolution: 1 });
     lag.enable();
+    const counted = forked.map((c) => new Promise((resolve) => c.once('message', (m) => resolve(m.received))));
     for (const c of forked) c.send('go');
     aim(pairs, seconds, (p, x) => {
       p.sent.set(x, process.hrtime.bigint());
@@ -159,10 +167,11 @@ async function main() {
     const toolCpu = [process.pid, ...forked.map((c) => c.pid)].map((pid, i) => pct(tool0[i], cpuSeconds(pid)));
     lag.disable();
     await sleep(500);
+    const relayed = latencies.length + (await Promise.all(counted)).reduce((a, b) => a + b, 0);
     latencies.sort((a, b) => a - b);
     const q = (f) => latencies[Math.min(latencies.length - 1, Math.floor(f * latencies.length))];
     console.log(JSON.stringify({
-      rooms, seconds, probes, samples: latencies.length,
+      rooms, seconds, probes, samples: latencies.length, relayedPerSecond: Math.round(relayed / seconds),
       p50ms: +q(0.5).toFixed(3), p99ms: +q(0.99).toFixed(3), maxms: +latencies[latencies.length - 1].toFixed(3),
       serverBytesPerRoom: Math.round((after - before) / rooms), servers, serverRssMB: +(memory() / 1048576).toFixed(1),
       roomsPerServer: all.map((s) => roomsPer[`127.0.0.1:${s.port}`] || 0),
