@@ -18,12 +18,18 @@ namespace feel = irorov::board_feel;
 
 constexpr float kFullPowerForce = 30.0f * 2.0f / 0.017f;
 
+WorldSettings settings(bool firstTouches) {
+    WorldSettings s = testing::feelSettings();
+    s.firstTouches = firstTouches;
+    return s;
+}
+
 struct BreakScene {
     TestBoard board;
     std::vector<BodyId> pieces;
     std::vector<Vec3> start;
     BodyId striker;
-    BreakScene() {
+    explicit BreakScene(bool firstTouches = true) : board(true, settings(firstTouches)) {
         pieces = board.rosette();
         for (BodyId p : pieces) start.push_back(board.world.position(p));
         striker = board.piece(0.37f, -3.45f, true);
@@ -38,8 +44,10 @@ struct BreakScene {
     }
 };
 
+// The same break stepped without first touches, one solver run a step: what the first touches
+// are measured against.
 void BM_StepDuringBreak(benchmark::State& state) {
-    BreakScene s;
+    BreakScene s(state.range(0) != 0);
     int n = 0;
     const std::uint64_t steps0 = s.board.world.stepCount(), runs0 = s.board.world.solverStepCount();
     for (auto _ : state) {
@@ -51,7 +59,7 @@ void BM_StepDuringBreak(benchmark::State& state) {
     state.counters["runs_per_step"] = double(s.board.world.solverStepCount() - runs0) /
                                       double(std::max<std::uint64_t>(1, s.board.world.stepCount() - steps0));
 }
-BENCHMARK(BM_StepDuringBreak);
+BENCHMARK(BM_StepDuringBreak)->ArgName("firstTouches")->Arg(1)->Arg(0);
 
 void BM_SphereCastAcrossBoard(benchmark::State& state) {
     BreakScene s;

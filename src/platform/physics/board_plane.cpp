@@ -328,7 +328,7 @@ void BoardWorld::Impl::step() {
     float left = full;
     for (int run = 0; left > 0; ++run) {
         float h = left;
-        if (run < kMostRuns) {
+        if (run < kMostRuns && settings.firstTouches) {
             // The velocities of a run half as long: off by a quarter of mu g times the run's
             // length at most, they put the discs within 2e-4 units of where a run to a touch does.
             gatherDiscs(left * 0.5f);

@@ -6,6 +6,7 @@
 // discs is found, the run ends just past it, and the solver resolves the impact in the next run,
 // short enough that the discs it sets moving meet nothing before the run after it sees them.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/physics/board_world_impl.h"
@@ -20,6 +21,8 @@ constexpr double kTouchDepth = 2e-4;  // world units
 // The shortest run that resolves an impact, seconds: in a crowd of men a hair apart (the break)
 // the impacts of the next 0.3 ms are then resolved together, as the solver meets them.
 constexpr double kShortestResolve = 3e-4;
+// Sweeps are widened by this much, far more than the rounding of the sums that test a pair.
+constexpr float kSweepMargin = 1e-3f;  // world units
 
 }  // namespace
 
@@ -65,9 +68,42 @@ float BoardWorld::Impl::runEnd(float within) {
     for (Disc& d : discs) d.kick = 0;
     bool kicked = false;
     const float w = within;
-    for (std::size_t i = 0; i < discs.size(); ++i) {
+    const std::size_t n = discs.size();
+    // Only pairs whose sweeps over the run overlap along x can touch or overlap in it: they are
+    // found by sorting the sweeps, and visited in the order of the loop over all pairs (the
+    // impulses add up in that order).
+    const bool pruned = n <= kMostSweptDiscs;
+    if (pruned) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Disc& d = discs[i];
+            float x0 = d.p.x, x1 = d.p.x + d.v.x * w;
+            sweeps[i] = {std::min(x0, x1) - d.r - kSweepMargin, std::max(x0, x1) + d.r + kSweepMargin};
+            order[i] = std::uint8_t(i);
+            meets[i] = 0;
+        }
+        for (std::size_t k = 1; k < n; ++k)
+            for (std::size_t m = k; m > 0 && sweeps[order[m - 1]].lo > sweeps[order[m]].lo; --m)
+                std::swap(order[m - 1], order[m]);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint8_t a = order[k];
+            for (std::size_t m = k + 1; m < n && sweeps[order[m]].lo <= sweeps[a].hi; ++m) {
+                const std::uint8_t b = order[m];
+                if (a < b)
+                    meets[a] |= std::uint64_t(1) << b;
+                else
+                    meets[b] |= std::uint64_t(1) << a;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         Disc& a = discs[i];
-        for (std::size_t j = i + 1; j < discs.size(); ++j) {
+        std::uint64_t rest = pruned ? meets[i] : 0;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (pruned) {
+                if (rest == 0) break;
+                j = std::size_t(std::countr_zero(rest));
+                rest &= rest - 1;
+            }
             Disc& b = discs[j];
             // Cheap rejections first, in single precision: apart or not closing within the run.
             float fx = b.p.x - a.p.x, fz = b.p.y - a.p.y, gx = b.v.x - a.v.x, gz = b.v.y - a.v.y;
@@ -104,8 +140,8 @@ float BoardWorld::Impl::runEnd(float within) {
         }
     }
     if (!kicked) return float(best);
-    for (std::size_t i = 0; i < discs.size(); ++i)
-        for (std::size_t j = 0; j < discs.size(); ++j) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
             const Disc& a = discs[i];
             const Disc& b = discs[j];
             if (a.kick == 0 || i == j || a.body == b.body || (b.kick != 0 && j < i)) continue;

@@ -111,6 +111,9 @@ struct WorldSettings {
     float captureDepth = 0.05f;          // a body that has dropped this far into a hole cannot come out
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Runs of the solver end at first touches of two discs (board_touch.cpp); off, a step is one
+    // run, which lets fast discs pass through one another: only for measuring what they cost.
+    bool firstTouches = true;
 };
 
 enum class EventType : std::uint8_t { TriggerEnter, TriggerLeave, ContactBegin };

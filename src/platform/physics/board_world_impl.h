@@ -6,6 +6,7 @@
 // (board_casts.cpp over the pure geometry of casts.h). Private to the physics folder.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -90,6 +91,14 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::uint64_t steps = 0;
     std::uint64_t solverSteps = 0;  // solver runs: a step with a first touch in it runs several
     std::vector<Disc> discs;
+    // runEnd's sweep along x of each disc, their order, and the later discs each may meet.
+    static constexpr std::size_t kMostSweptDiscs = 64;
+    struct Sweep {
+        float lo, hi;
+    };
+    std::array<Sweep, kMostSweptDiscs> sweeps;
+    std::array<std::uint8_t, kMostSweptDiscs> order;
+    std::array<std::uint64_t, kMostSweptDiscs> meets;
     // A world at rest is not stepped: the state a step starts from, and whether the last real
     // step left it exactly as it found it (see step()).
     std::vector<std::uint32_t> restState, scratchState;
