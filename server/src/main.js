@@ -32,4 +32,12 @@ const server = new Server({
 });
 server.define('carrom', CarromRoom);
 server.onShutdown(() => store.disconnect());
-server.listen(port, host).then(() => log(`irorov room server on ws://${host}:${port}`));
+server.listen(port, host).then(
+  () => log(`irorov room server on ws://${host}:${port}`),
+  // A port already taken: gone again, and out of Redis' list of processes, not left half there.
+  async (e) => {
+    log(`irorov room server cannot listen on ${host}:${port}: ${e.message}`);
+    await server.gracefullyShutdown(false).catch(() => {});
+    process.exit(1);
+  },
+);

@@ -190,3 +190,20 @@ test('a room outlives its server process: Redis keeps it and the players open it
   host2.leave();
   await guest2.next('ended');
 });
+
+test('a server whose port is taken says so and ends, instead of staying half up', async () => {
+  const { spawn } = require('node:child_process');
+  const path = require('node:path');
+  const proc = spawn(process.execPath, [path.join(__dirname, '..', 'src', 'main.js')], {
+    env: { ...process.env, PORT: String(serverA.port), REDIS_URL: redis.url },
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  let out = '';
+  proc.stdout.on('data', (d) => (out += d));
+  const code = await new Promise((resolve) => {
+    const t = setTimeout(() => proc.kill('SIGKILL'), 10000);
+    proc.once('exit', (c) => (clearTimeout(t), resolve(c)));
+  });
+  assert.equal(code, 1);
+  assert.match(out, /cannot listen on 127\.0\.0\.1:\d+: .*EADDRINUSE/);
+});
