@@ -46,6 +46,7 @@ Object& Engine::create(const std::string& name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, name));
     Object& o = *objects_.back();
     roots_.push_back(&o);
+    orderDirty_ = true;
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -63,6 +64,7 @@ void Engine::build(const std::function<void()>& fn) {
 }
 
 void Engine::noteRoot(Object& o, bool isRoot) {
+    orderDirty_ = true;
     if (isRoot) {
         if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
     } else {
@@ -97,10 +99,12 @@ void Engine::collect(Object* o, std::vector<Object*>& out) const {
 }
 
 std::vector<Object*> Engine::sceneOrder() const {
-    std::vector<Object*> out;
-    out.reserve(objects_.size());
-    for (Object* r : roots_) collect(r, out);
-    return out;
+    if (orderDirty_) {
+        order_.clear();
+        for (Object* r : roots_) collect(r, order_);
+        orderDirty_ = false;
+    }
+    return order_;
 }
 
 std::vector<Object*> Engine::findAllByTag(const std::string& tag) const {

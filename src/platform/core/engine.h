@@ -139,6 +139,8 @@ class Engine {
     void behaviourLiveChanged(Behaviour& b, bool live);
     void componentAdded(Component& c);
     void noteRoot(Object& o, bool isRoot);
+    // An object's children changed: the scene order is gathered again when next asked for.
+    void treeChanged() { orderDirty_ = true; }
     // Runs a game hook; an exception is logged, never passed on through the frame loop.
     template <class F>
     void guard(const char* what, F&& fn) {
@@ -189,6 +191,9 @@ class Engine {
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
+    // sceneOrder(), kept until the tree changes: it is asked for every frame.
+    mutable std::vector<Object*> order_;
+    mutable bool orderDirty_ = true;
     std::vector<Behaviour*> behaviours_;  // creation order
     std::vector<Behaviour*> pendingCreate_;
     std::vector<Object*> pendingDestroy_;

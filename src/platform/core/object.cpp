@@ -65,6 +65,7 @@ void Object::detachFromParent() {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         parent_ = nullptr;
+        engine_->treeChanged();
     } else {
         engine_->noteRoot(*this, false);
     }
@@ -79,10 +80,13 @@ void Object::setParent(Object* p, bool keepWorld) {
     Vec3 ws = worldScale();
     detachFromParent();
     parent_ = p;
-    if (p)
+    touched();
+    if (p) {
         p->children_.push_back(this);
-    else
+        engine_->treeChanged();
+    } else {
         engine_->noteRoot(*this, true);
+    }
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
@@ -112,6 +116,7 @@ Quat Object::rotation() const {
 
 void Object::setRotation(Quat q) {
     localRotation_ = parent_ ? parent_->rotation().inverse() * q : q;
+    touched();
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {
@@ -151,6 +156,7 @@ Vec3 Object::openWorldScale() const {
 }
 
 void Object::setPosition(Vec3 p) {
+    touched();
     if (!parent_) {
         localPosition_ = p;
         return;

@@ -3,6 +3,8 @@
 // Scene objects: a name, a tag, a layer, an active flag, a place in the tree, a transform and
 // components. Objects are owned by the engine; code holds plain pointers, which stay valid
 // until the end of the frame in which the object is destroyed.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,13 +78,25 @@ class Object {
 
     // Transform. World values are derived from the local ones through the parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touched();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        touched();
+    }
     Vec3 localEulerDegrees() const { return localRotation_.toEuler(); }
-    void setLocalEulerDegrees(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerDegrees(Vec3 e) {
+        localRotation_ = Quat::euler(e);
+        touched();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touched();
+    }
     Vec3 position() const;
     // Under a parent collapsed to scale 0 on an axis, places the object where it shows once
     // the parent opens to scale 1 on that axis.
@@ -98,6 +112,14 @@ class Object {
     // Rotates about a local axis by degrees.
     void rotateLocal(Vec3 axis, float degrees) {
         localRotation_ = localRotation_ * Quat::axisAngle(axis, degrees);
+        touched();
+    }
+    // Moves on whenever the world transform may have changed (this object's local one or a
+    // parent's, or its parent): a cheap test that a world position read before still holds.
+    std::uint64_t transformStamp() const {
+        std::uint64_t s = stamp_;
+        for (const Object* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+        return s;
     }
     Vec3 transformPoint(Vec3 local) const;
 
@@ -161,6 +183,11 @@ class Object {
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // The transform clock's time of this object's last local change: every change anywhere
+    // takes the next one, so a chain's latest stamp moves on with any change along it.
+    static inline std::uint64_t transformClock_ = 0;
+    std::uint64_t stamp_ = 0;
+    void touched() { stamp_ = ++transformClock_; }
     std::vector<std::unique_ptr<Component>> components_;
     struct Lookup {
         const void* type;

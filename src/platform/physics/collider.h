@@ -57,6 +57,7 @@ class Collider : public Component {
     PhysicsMaterial applied_{};
     Vec3 lastPosition_{};
     Quat lastRotation_{};
+    std::uint64_t lastStamp_ = ~std::uint64_t(0);  // the object's transform stamp when last read
 };
 
 class CylinderCollider : public Collider {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "support/headless.h"
 
@@ -275,6 +277,74 @@ TEST(Objects, FindByTagInSceneOrderAndByNameOnlyActive) {
     EXPECT_EQ(e.find("a1"), nullptr);
     a.setActive(false);
     EXPECT_EQ(e.find("a"), nullptr);
+}
+
+// The scene order is kept between calls: every change of the tree shows in the next one.
+TEST(Objects, SceneOrderFollowsEveryChangeOfTheTree) {
+    Headless h(false);
+    Engine& e = h.engine();
+    Object& a = e.create("a");
+    Object& b = e.create("b");
+    Object& a1 = e.create("a1", &a);
+    EXPECT_EQ(e.sceneOrder(), (std::vector<Object*>{&a, &a1, &b}));
+    a1.setParent(&b);
+    EXPECT_EQ(e.sceneOrder(), (std::vector<Object*>{&a, &b, &a1}));
+    Object& c = e.create("c", &a);
+    EXPECT_EQ(e.sceneOrder(), (std::vector<Object*>{&a, &c, &b, &a1}));
+    a1.setParent(nullptr);
+    EXPECT_EQ(e.sceneOrder(), (std::vector<Object*>{&a, &c, &b, &a1}));
+    e.destroy(a);
+    EXPECT_EQ(e.sceneOrder(), (std::vector<Object*>{&b, &a1}));
+}
+
+// A world transform read at some stamp holds until the stamp moves on: any local change along
+// the chain of parents, or a new parent, moves it; reading does not.
+TEST(Objects, TransformStampMovesOnWithAnyChangeAlongTheChain) {
+    Headless h(false);
+    Engine& e = h.engine();
+    Object& top = e.create("top");
+    Object& mid = e.create("mid", &top);
+    Object& leaf = e.create("leaf", &mid);
+    Object& elsewhere = e.create("elsewhere");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"top moved",
+         [&] {
+             top.setPosition({1, 0, 0});
+         }},
+        {"mid turned",
+         [&] {
+             mid.setEulerDegrees({0, 30, 0});
+         }},
+        {"mid scaled",
+         [&] {
+             mid.setLocalScale({2, 1, 1});
+         }},
+        {"leaf local",
+         [&] {
+             leaf.setLocalPosition({0, 0, 1});
+         }},
+        {"leaf local turn",
+         [&] {
+             leaf.setLocalRotation(Quat::euler({0, 10, 0}));
+         }},
+        {"leaf spun",
+         [&] {
+             leaf.rotateLocal({0, 1, 0}, 5);
+         }},
+        {"leaf reparented", [&] { leaf.setParent(&elsewhere, false); }},
+        {"new parent moved",
+         [&] {
+             elsewhere.setLocalPosition({0, 3, 0});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        std::uint64_t before = leaf.transformStamp();
+        (void)leaf.position();
+        (void)leaf.rotation();
+        EXPECT_EQ(leaf.transformStamp(), before) << what;
+        change();
+        EXPECT_NE(leaf.transformStamp(), before) << what;
+    }
 }
 
 TEST(Objects, TransformComposesThroughParents) {

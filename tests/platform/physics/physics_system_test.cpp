@@ -130,6 +130,34 @@ TEST_F(Glue, AMovedObjectTeleportsItsBody) {
     EXPECT_EQ(hit.object, &s);
 }
 
+// A static collider follows its object whatever moved it: its parent, a reparenting, or the
+// object itself after a step in which nothing moved.
+TEST_F(Glue, AStaticColliderFollowsItsParents) {
+    Object& holder = e.create("holder");
+    Object& other = e.create("other");
+    other.setPosition(Vec3(2, 0, 0));
+    Object& s = spot("Spot", Vec3(0, 0.05f, 0), 0.3f);
+    s.setParent(&holder);
+    auto at = [&](Vec3 p) {
+        h.frames(1);
+        RaycastHit hit;
+        return Physics::raycast(Vec3(p.x, 5, p.z), Vec3(0, -1, 0), Physics::infinity, Physics::defaultLayers,
+                                true, hit) &&
+               hit.object == &s;
+    };
+    EXPECT_TRUE(at(Vec3(0, 0, 0)));
+    holder.setPosition(Vec3(-3, 0, 1));
+    EXPECT_TRUE(at(Vec3(-3, 0, 1)));
+    holder.setEulerDegrees(Vec3(0, 90, 0));
+    s.setLocalPosition(Vec3(1, 0.05f, 0));
+    EXPECT_TRUE(at(Vec3(-3, 0, 0)));  // +x turned 90 degrees about y points to -z
+    s.setParent(&other, false);
+    EXPECT_TRUE(at(Vec3(3, 0, 0)));
+    h.frames(2);
+    s.setPosition(Vec3(1, 0.05f, -2));
+    EXPECT_TRUE(at(Vec3(1, 0, -2)));
+}
+
 TEST_F(Glue, AVerticalRayFromAboveHitsTheStrikersTriggerCylinder) {
     Object& striker = e.create("Striker");
     striker.tag = "Player";
