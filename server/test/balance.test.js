@@ -6,7 +6,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { pickProcess } = require('../src/balance');
 
-test('a burst of rooms spreads over the processes near the fewest', () => {
+test('a burst of rooms spreads over the processes not well above the average', () => {
   const cases = [
     { counts: { a: 250, b: 250, c: 252, d: 249 }, expect: ['a', 'b', 'c', 'd'] },
     { counts: { a: 0, b: 3, c: 400 }, expect: ['a', 'b'] },
