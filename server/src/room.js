@@ -68,6 +68,9 @@ class CarromRoom extends Room {
       for (const seat of Object.keys(record.seats)) this.startAway(seat);
     } else {
       log(`room ${code}: created`);
+      // The creator's seat is only reserved yet: a room nobody comes to is closed like one
+      // whose player does not come back, never left to live with its claim renewed.
+      this.startAway('host', 'never came');
     }
     await this.save();
   }
@@ -134,11 +137,11 @@ class CarromRoom extends Room {
     this.startAway(seat);
   }
 
-  startAway(seat) {
+  startAway(seat, what = 'did not come back') {
     clearTimeout(this.awayTimer[seat]);
     this.awayTimer[seat] = setTimeout(() => {
-      log(`room ${this.code}: ${seat} did not come back`);
-      this.end(`${seat} did not come back`);
+      log(`room ${this.code}: ${seat} ${what}`);
+      this.end(`${seat} ${what}`);
     }, AWAY_SECONDS * 1000);
   }
 

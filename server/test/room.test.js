@@ -5,7 +5,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { pack } = require('@colyseus/msgpackr');
-const { Client } = require('../src/client');
+const { Client, matchmake } = require('../src/client');
 const { TYPE, PROTOCOL, CODE_RE } = require('../src/messages');
 const { startRedis, startServer, stop, waitFor } = require('./harness');
 
@@ -206,4 +206,11 @@ test('a server whose port is taken says so and ends, instead of staying half up'
   });
   assert.equal(code, 1);
   assert.match(out, /cannot listen on 127\.0\.0\.1:\d+: .*EADDRINUSE/);
+});
+
+test('a room created by a request whose client never connects is closed, its code free again', async () => {
+  const r = await matchmake(serverA.base, 'create', 'carrom', { protocol: PROTOCOL });
+  const code = r.room.roomId;
+  await logged(new RegExp(`room ${code}: host never came`));
+  await logged(new RegExp(`room ${code}: closed`));
 });
