@@ -304,9 +304,14 @@ void BoardWorld::Impl::step() {
     // at rest, so a moving board pays for none.)
     const bool restBefore = atRest();
     if (restBefore) {
+        if (lastStepStill && !changed) {
+            ++steps;
+            return;
+        }
         snapshot(scratchState);
         if (lastStepStill && scratchState == restState) {
             ++steps;
+            changed = false;
             return;
         }
         restState.swap(scratchState);
@@ -343,10 +348,12 @@ void BoardWorld::Impl::step() {
     ++steps;
     cacheDirty = true;
     lastStepStill = false;
+    changed = true;
     if (restBefore && atRest()) {
         snapshot(scratchState);
         lastStepStill = scratchState == restState;
         restState.swap(scratchState);
+        changed = false;
     }
 }
 

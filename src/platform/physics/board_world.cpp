@@ -132,6 +132,8 @@ BoardWorld::~BoardWorld() = default;
 const WorldSettings& BoardWorld::settings() const {
     return impl_->settings;
 }
+// What only the settings, the user data or a material change is not in the resting board's
+// snapshot (see step()); every other change marks the world changed.
 void BoardWorld::setBoardFriction(float mu) {
     impl_->settings.boardFriction = mu;
 }
@@ -152,10 +154,12 @@ void BoardWorld::setCaptureDepth(float depth) {
 }
 
 int BoardWorld::addHole(float x, float z, float radius, float depth) {
+    impl_->changed = true;
     impl_->holes.push_back(Hole{x, z, radius, depth});
     return static_cast<int>(impl_->holes.size() - 1);
 }
 void BoardWorld::removeHole(int hole) {
+    impl_->changed = true;
     auto& w = *impl_;
     if (hole < 0 || std::size_t(hole) >= w.holes.size()) return;
     w.holes[std::size_t(hole)].alive = false;
@@ -167,6 +171,7 @@ void BoardWorld::removeHole(int hole) {
     }
 }
 void BoardWorld::clearHoles() {
+    impl_->changed = true;
     impl_->holes.clear();
     for (auto& s : impl_->bodies) {
         if (s.alive && s.hole >= 0) impl_->leaveHole(s);
@@ -174,6 +179,7 @@ void BoardWorld::clearHoles() {
 }
 
 BodyId BoardWorld::createBody(const BodyDef& def) {
+    impl_->changed = true;
     auto& w = *impl_;
     std::uint32_t index = w.takeBodySlot();
     BodySlot& s = w.bodies[index];
@@ -207,6 +213,7 @@ BodyId BoardWorld::createBody(const BodyDef& def) {
 }
 
 void BoardWorld::destroyBody(BodyId id) {
+    impl_->changed = true;
     auto& w = *impl_;
     BodySlot& s = w.body(id);
     for (auto ci : s.colliders) w.releaseCollider(ci);
@@ -234,6 +241,7 @@ BodyType BoardWorld::type(BodyId id) const {
 }
 
 void BoardWorld::setType(BodyId id, BodyType type) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     s.type = type;
     impl_->applyType(s);
@@ -244,12 +252,14 @@ float BoardWorld::mass(BodyId id) const {
     return impl_->body(id).mass;
 }
 void BoardWorld::setMass(BodyId id, float mass) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     s.mass = mass > 0 ? mass : s.mass;
     impl_->applyMass(s);
 }
 
 void BoardWorld::setDrag(BodyId id, float linear, float angular) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     s.b2->SetLinearDamping(linear);
     s.b2->SetAngularDamping(angular);
@@ -264,6 +274,7 @@ bool BoardWorld::dropsAtBackWall(BodyId id) const {
     return impl_->body(id).dropsAtBackWall;
 }
 void BoardWorld::setDropsAtBackWall(BodyId id, bool drops) {
+    impl_->changed = true;
     impl_->body(id).dropsAtBackWall = drops;
 }
 std::uint8_t BoardWorld::constraints(BodyId id) const {
@@ -271,6 +282,7 @@ std::uint8_t BoardWorld::constraints(BodyId id) const {
 }
 
 void BoardWorld::setConstraints(BodyId id, std::uint8_t flags) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     if (s.constraints == flags) return;
     s.constraints = flags;
@@ -286,6 +298,7 @@ bool BoardWorld::enabled(BodyId id) const {
     return impl_->body(id).enabled;
 }
 void BoardWorld::setEnabled(BodyId id, bool enabled) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     if (s.enabled == enabled) return;
     s.enabled = enabled;
@@ -302,6 +315,7 @@ Vec3 BoardWorld::position(BodyId id) const {
 }
 
 void BoardWorld::setPosition(BodyId id, Vec3 position) {
+    impl_->changed = true;
     auto& w = *impl_;
     BodySlot& s = w.body(id);
     b2Vec2 p(position.x, position.z);
@@ -326,6 +340,7 @@ float BoardWorld::angle(BodyId id) const {
     return impl_->body(id).b2->GetAngle();
 }
 void BoardWorld::setAngle(BodyId id, float radians) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     s.b2->SetTransform(s.b2->GetPosition(), radians);
     impl_->cacheDirty = true;
@@ -338,6 +353,7 @@ Vec3 BoardWorld::velocity(BodyId id) const {
 }
 
 void BoardWorld::setVelocity(BodyId id, Vec3 velocity) {
+    impl_->changed = true;
     auto& w = *impl_;
     BodySlot& s = w.body(id);
     if (w.dynamic(s)) {
@@ -354,11 +370,13 @@ float BoardWorld::angularVelocity(BodyId id) const {
     return impl_->body(id).b2->GetAngularVelocity();
 }
 void BoardWorld::setAngularVelocity(BodyId id, float radiansPerSecond) {
+    impl_->changed = true;
     BodySlot& s = impl_->body(id);
     if (impl_->dynamic(s)) s.b2->SetAngularVelocity(radiansPerSecond);
 }
 
 void BoardWorld::addForce(BodyId id, Vec3 force, ForceMode mode) {
+    impl_->changed = true;
     auto& w = *impl_;
     BodySlot& s = w.body(id);
     if (!w.dynamic(s) || !s.enabled) return;
@@ -381,6 +399,7 @@ bool BoardWorld::inHole(BodyId id) const {
 }
 
 ColliderId BoardWorld::createCollider(BodyId bodyId, const ColliderDef& def) {
+    impl_->changed = true;
     auto& w = *impl_;
     IROROV_ASSERT(def.layer >= 0 && def.layer < 32, "layer out of range");
     b2Body* hostBody = w.ground;
@@ -434,10 +453,12 @@ ColliderId BoardWorld::createCollider(BodyId bodyId, const ColliderDef& def) {
 }
 
 ColliderId BoardWorld::createStaticCollider(const ColliderDef& def) {
+    impl_->changed = true;
     return createCollider(BodyId{}, def);
 }
 
 void BoardWorld::destroyCollider(ColliderId id) {
+    impl_->changed = true;
     auto& w = *impl_;
     ColliderSlot& c = w.col(id);
     w.host(c)->DestroyFixture(c.fx);
@@ -472,6 +493,7 @@ bool BoardWorld::isTrigger(ColliderId id) const {
 }
 
 void BoardWorld::setTrigger(ColliderId id, bool trigger) {
+    impl_->changed = true;
     ColliderSlot& c = impl_->col(id);
     if (c.def.trigger == trigger) return;
     c.def.trigger = trigger;
@@ -485,6 +507,7 @@ bool BoardWorld::enabled(ColliderId id) const {
     return impl_->col(id).def.enabled;
 }
 void BoardWorld::setEnabled(ColliderId id, bool enabled) {
+    impl_->changed = true;
     ColliderSlot& c = impl_->col(id);
     if (c.def.enabled == enabled) return;
     c.def.enabled = enabled;
@@ -495,6 +518,7 @@ void BoardWorld::setEnabled(ColliderId id, bool enabled) {
 }
 
 void BoardWorld::setWatched(ColliderId id, bool watched) {
+    impl_->changed = true;
     ColliderSlot& c = impl_->col(id);
     if (c.def.watched == watched) return;
     c.def.watched = watched;
@@ -523,6 +547,7 @@ void BoardWorld::setMaterial(ColliderId id, const Material& material) {
 }
 
 void BoardWorld::setLayer(ColliderId id, int layer, std::uint32_t collideMask) {
+    impl_->changed = true;
     ColliderSlot& c = impl_->col(id);
     IROROV_ASSERT(layer >= 0 && layer < 32, "layer out of range");
     c.def.layer = std::clamp(layer, 0, 31);
@@ -533,6 +558,7 @@ void BoardWorld::setLayer(ColliderId id, int layer, std::uint32_t collideMask) {
 }
 
 void BoardWorld::setVerticalExtent(ColliderId id, float centerY, float height) {
+    impl_->changed = true;
     ColliderSlot& c = impl_->col(id);
     c.def.center.y = centerY;
     c.def.height = height;

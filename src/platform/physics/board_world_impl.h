@@ -103,6 +103,9 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // step left it exactly as it found it (see step()).
     std::vector<std::uint32_t> restState, scratchState;
     bool lastStepStill = false;
+    // Whether the state may differ from restState: every change through the world's surface,
+    // and every step that leaves no snapshot of where it ended, sets it.
+    bool changed = true;
     mutable std::vector<CastShape> cache;
     mutable bool cacheDirty = true;
     // The cache's shapes that each (layer mask, triggers or not) of the casts since it was built
