@@ -259,7 +259,7 @@ std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 ori
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = among ? (*among)[k] : k;
         const CastShape& q = shapes[i];
-        if (!(q.layerBit & layerMask) || (q.trigger && !includeTriggers)) continue;
+        if (!among && (!(q.layerBit & layerMask) || (q.trigger && !includeTriggers))) continue;
         Vec2 p, n;
         float t;
         if (q.kind == ShapeKind::Cylinder) {

@@ -53,7 +53,8 @@ std::optional<CastHit> castRay(const std::vector<CastShape>& shapes, Vec3 origin
 
 // The first shape a circle swept in the plane meets within maxDistance (the direction's y is
 // ignored, and so are vertical extents); shapes overlapping the circle at the origin are skipped.
-// `among`, when given, lists the only shapes that may pass the mask, in ascending order.
+// `among`, when given, lists in ascending order exactly the shapes that the mask and
+// includeTriggers let through.
 std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 origin, float radius,
                                   Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                   bool includeTriggers, const std::vector<std::uint32_t>* among = nullptr);
