@@ -30,13 +30,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE double irorov_time() {
     return gProgram ? gProgram->engine().time().time : 0;
 }
 
-// Where a point of the board (world X Z) is on the page, in CSS pixels from the canvas's corner.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* irorov_world_to_page(double x, double z) {
-    irorov::Camera* cam = irorov::Camera::main();
-    irorov::Vec2 at = cam ? cam->worldToWindow({float(x), 0, float(z)}) : irorov::Vec2{};
+// A window point as "X Y" in the page's CSS pixels, in gState.
+static const char* onPage(irorov::Vec2 at) {
     double ratio = emscripten_get_device_pixel_ratio();
     gState = std::to_string(at.x / ratio) + " " + std::to_string(at.y / ratio);
     return gState.c_str();
+}
+
+// Where a point of the board (world X Z) is on the page, in CSS pixels from the canvas's corner.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* irorov_world_to_page(double x, double z) {
+    irorov::Camera* cam = irorov::Camera::main();
+    return onPage(cam ? cam->worldToWindow({float(x), 0, float(z)}) : irorov::Vec2{});
 }
 
 // Where the middle of a named (active) widget is on the page, in CSS pixels; empty when none.
@@ -44,10 +48,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* irorov_widget_on_page(const char* na
     irorov::Object* o = gProgram ? gProgram->engine().find(name) : nullptr;
     irorov::UiRect* rect = o ? o->get<irorov::UiRect>() : nullptr;
     if (!rect) return "";
-    irorov::Vec2 at = rect->toWindow({0.5f, 0.5f});
-    double ratio = emscripten_get_device_pixel_ratio();
-    gState = std::to_string(at.x / ratio) + " " + std::to_string(at.y / ratio);
-    return gState.c_str();
+    return onPage(rect->toWindow({0.5f, 0.5f}));
 }
 
 // The text a named (active) text widget shows; empty when none.

@@ -183,7 +183,7 @@ bool OnlineMatch::handle(const RoomMessage& m) {
         // What we sent that the room never kept (it went down with it): sent again.
         const std::string* phase = stringField(m.body, "phase");
         // (One sent while the link was down waits in the link and goes out by itself.)
-        if (lastShot_.type.size() && lastShotOnline_ && intField(lastShot_.body, "turn", 0) == turn &&
+        if (!lastShot_.type.empty() && lastShotOnline_ && intField(lastShot_.body, "turn", 0) == turn &&
             phase && *phase == "aiming")
             session_->link().send(lastShot_.type, lastShot_.body);
         resendRest(turn);
