@@ -46,7 +46,7 @@ Object& Engine::create(const std::string& name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, name));
     Object& o = *objects_.back();
     roots_.push_back(&o);
-    orderDirty_ = true;
+    structureChanged();
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -64,7 +64,7 @@ void Engine::build(const std::function<void()>& fn) {
 }
 
 void Engine::noteRoot(Object& o, bool isRoot) {
-    orderDirty_ = true;
+    structureChanged();
     if (isRoot) {
         if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
     } else {
@@ -73,6 +73,7 @@ void Engine::noteRoot(Object& o, bool isRoot) {
 }
 
 void Engine::componentAdded(Component& c) {
+    ++structure_;
     if (auto b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
 }
 

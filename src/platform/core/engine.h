@@ -3,6 +3,7 @@
 // The engine: owns the objects of the running scene, the time, the delayed calls and routines,
 // the scene list and the systems (input, physics, drawing...). Engine::frame runs one frame in
 // the one order written down there.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -75,6 +76,9 @@ class Engine {
         return nullptr;
     }
     std::vector<Object*> sceneOrder() const;
+    // Moves on whenever an object or a component is added or removed or an object moves in the
+    // tree: what was gathered from the scene at one count still holds at the same count.
+    std::uint64_t structureCount() const { return structure_; }
     const std::vector<Object*>& roots() const { return roots_; }
     // Runs `build` with creation hooks held back until it returns, so that scene wiring done
     // in it is in place before the objects' creation hooks run.
@@ -140,7 +144,11 @@ class Engine {
     void componentAdded(Component& c);
     void noteRoot(Object& o, bool isRoot);
     // An object's children changed: the scene order is gathered again when next asked for.
-    void treeChanged() { orderDirty_ = true; }
+    void treeChanged() { structureChanged(); }
+    void structureChanged() {
+        orderDirty_ = true;
+        ++structure_;
+    }
     // Runs a game hook; an exception is logged, never passed on through the frame loop.
     template <class F>
     void guard(const char* what, F&& fn) {
@@ -194,6 +202,7 @@ class Engine {
     // sceneOrder(), kept until the tree changes: it is asked for every frame.
     mutable std::vector<Object*> order_;
     mutable bool orderDirty_ = true;
+    std::uint64_t structure_ = 0;
     std::vector<Behaviour*> behaviours_;  // creation order
     std::vector<Behaviour*> pendingCreate_;
     std::vector<Object*> pendingDestroy_;

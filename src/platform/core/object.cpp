@@ -19,6 +19,9 @@ void Component::setEnabled(bool on) {
 }
 
 bool Component::isLive() const {
+    // live_ follows every change of the flags and the tree, except part-way through passing one
+    // down the tree (whose hooks may ask) and once the object is destroyed.
+    if (Object::refreshing_ == 0 && object_ && !object_->destroyed_) return live_;
     return enabled_ && object_ && object_->activeInTree();
 }
 
@@ -46,6 +49,10 @@ void Object::setActive(bool active) {
 }
 
 void Object::refreshLive() {
+    struct Refreshing {
+        Refreshing() { ++refreshing_; }
+        ~Refreshing() { --refreshing_; }
+    } refreshing;
     // Components first, so a behaviour's disable hook still sees its siblings' state.
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateLive();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshLive();

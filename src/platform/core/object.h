@@ -36,9 +36,13 @@ class Component {
     // animations move on by the frame's game or unscaled time.
     virtual void stepTweens(double /*dt*/, double /*unscaledDt*/) {}
 
+    // Whether stepTweens does anything: the kinds that have tweens say so.
+    bool hasTweens() const { return tweens_; }
+
   protected:
     friend class Object;
     friend class Engine;
+    bool tweens_ = false;
     // Called when the object (or the component) becomes live or stops being live.
     virtual void onLiveChanged(bool /*live*/) {}
     // Called once, just before the component is deleted.
@@ -169,6 +173,8 @@ class Object {
     friend class Component;
     void attach(std::unique_ptr<Component> c);
     void refreshLive();
+    // How deep this thread is in refreshLive().
+    static inline thread_local int refreshing_ = 0;
     void detachFromParent();
     // Position and scale with every collapsed (zero) scale axis counted as 1.
     Vec3 openPosition() const;

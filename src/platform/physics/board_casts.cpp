@@ -47,13 +47,11 @@ void BoardWorld::Impl::rebuildCache() const {
     castLists.clear();
 }
 
-const std::vector<std::uint32_t>& BoardWorld::Impl::castList(std::uint32_t layerMask,
-                                                             bool includeTriggers) const {
+const CastSelection& BoardWorld::Impl::castList(std::uint32_t layerMask, bool includeTriggers) const {
     for (const CastList& l : castLists)
         if (l.layerMask == layerMask && l.includeTriggers == includeTriggers) return l.shapes;
     CastList& l = castLists.emplace_back(CastList{layerMask, includeTriggers, {}});
-    for (std::uint32_t i = 0; i < cache.size(); ++i)
-        if ((cache[i].layerBit & layerMask) && (includeTriggers || !cache[i].trigger)) l.shapes.push_back(i);
+    l.shapes.build(cache, layerMask, includeTriggers);
     return l.shapes;
 }
 

@@ -87,7 +87,12 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::pair<std::uint32_t, int>> atBackWall;
     std::vector<std::uint64_t> overlaps;  // trigger pairs overlapping after the last step
     std::vector<std::uint64_t> scratchPairs;
-    std::vector<std::uint32_t> scratchFound;
+    // The watched colliders of a step, and those of them on a body that moves (updateTriggers).
+    struct Watched {
+        std::uint32_t index, body, layerBit, collideMask;
+        b2AABB bounds;
+    };
+    std::vector<Watched> scratchWatched, scratchMoving;
     std::uint64_t steps = 0;
     std::uint64_t solverSteps = 0;  // solver runs: a step with a first touch in it runs several
     std::vector<Disc> discs;
@@ -113,7 +118,7 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     struct CastList {
         std::uint32_t layerMask;
         bool includeTriggers;
-        std::vector<std::uint32_t> shapes;
+        CastSelection shapes;
     };
     mutable std::vector<CastList> castLists;
 
@@ -195,7 +200,7 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
         if (cacheDirty) rebuildCache();
         return cache;
     }
-    const std::vector<std::uint32_t>& castList(std::uint32_t layerMask, bool includeTriggers) const;
+    const CastSelection& castList(std::uint32_t layerMask, bool includeTriggers) const;
 };
 
 }  // namespace irorov::physics

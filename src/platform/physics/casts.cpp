@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -245,47 +246,112 @@ std::optional<CastHit> castRay(const std::vector<CastShape>& shapes, Vec3 origin
     return best;
 }
 
+void CastSelection::build(const std::vector<CastShape>& shapes, std::uint32_t layerMask,
+                          bool includeTriggers) {
+    cylinders.clear();
+    cx.clear();
+    cz.clear();
+    r.clear();
+    others.clear();
+    for (std::uint32_t i = 0; i < shapes.size(); ++i) {
+        const CastShape& q = shapes[i];
+        if (!(q.layerBit & layerMask) || (q.trigger && !includeTriggers)) continue;
+        if (q.kind != ShapeKind::Cylinder) {
+            others.push_back(i);
+            continue;
+        }
+        cylinders.push_back(i);
+        cx.push_back(q.c.x);
+        cz.push_back(q.c.y);
+        r.push_back(q.r);
+    }
+}
+
+namespace {
+
+// The nearest hit so far: the smallest distance within reach, and on a tie the earlier shape,
+// whatever order the shapes are looked at in.
+struct Nearest {
+    float t;
+    std::size_t shape = SIZE_MAX;
+    bool takes(float d, std::size_t i) const {
+        if (d < 0 || d > t) return false;
+        return shape == SIZE_MAX || d < t || i < shape;
+    }
+};
+
+constexpr std::size_t kCylinderBatch = 32;
+
+}  // namespace
+
 std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 origin, float radius,
                                   Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                  bool includeTriggers, const std::vector<std::uint32_t>* among) {
+                                  bool includeTriggers, const CastSelection* among) {
     Vec2 d(direction.x, direction.z);
     float len = d.length();
     if (!(len > 0)) return std::nullopt;
     d = d * (1.0f / len);
     Vec2 o(origin.x, origin.z);
-    std::optional<CastHit> best;
-    float bestT = maxDistance;
-    const std::size_t count = among ? among->size() : shapes.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = among ? (*among)[k] : k;
-        const CastShape& q = shapes[i];
-        if (!among && (!(q.layerBit & layerMask) || (q.trigger && !includeTriggers))) continue;
-        Vec2 p, n;
-        float t;
-        if (q.kind == ShapeKind::Cylinder) {
-            // sweepCircle's cylinder, the same sums in the same order, inline: the robot's search
-            // casts at the men thousands of times, and only a nearer hit needs its contact.
-            Vec2 f = o - q.c;
-            float b = dot(f, d);
-            if (b >= 0) continue;
-            float R = q.r + radius;
-            float cc = dot(f, f) - R * R;
-            if (cc <= 0) continue;
-            float disc = b * b - cc;
-            if (disc < 0) continue;
-            t = -b - std::sqrt(disc);
-            if (t < 0 || t > bestT || (best && t == bestT)) continue;
-            n = (f + d * t) * (1.0f / R);
-            p = q.c + n * q.r;
-        } else {
-            bool overlap;
-            t = sweepCircle(q, o, d, radius, p, n, overlap);
-            if (t < 0 || t > bestT || (best && t == bestT)) continue;
-        }
-        bestT = t;
-        best = CastHit{i, Vec3(p.x, origin.y, p.y), Vec3(n.x, 0, n.y), t};
+    if (!among) {
+        CastSelection all;
+        all.build(shapes, layerMask, includeTriggers);
+        return castCircle(shapes, origin, radius, direction, maxDistance, layerMask, includeTriggers, &all);
     }
-    return best;
+    Nearest best{maxDistance};
+    Vec2 bestPoint, bestNormal;
+    bool bestIsCylinder = false;
+
+    // The cylinders a batch at a time, without branches so that the compiler can do several at
+    // once; a miss is -1. The sums are those of sweepCircle's cylinder, in the same order. Most
+    // of a search's casts meet no man at all, and those skip the look for the nearest.
+    const std::size_t nc = among->cylinders.size();
+    float hit[kCylinderBatch];
+    for (std::size_t start = 0; start < nc; start += kCylinderBatch) {
+        const std::size_t n = std::min(kCylinderBatch, nc - start);
+        const float* cx = among->cx.data() + start;
+        const float* cz = among->cz.data() + start;
+        const float* cr = among->r.data() + start;
+        int met = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            float fx = o.x - cx[k], fz = o.y - cz[k];
+            float b = fx * d.x + fz * d.y;
+            float R = cr[k] + radius;
+            float cc = (fx * fx + fz * fz) - R * R;
+            float disc = b * b - cc;
+            float t = -b - std::sqrt(disc > 0 ? disc : 0.0f);
+            float ahead = b < 0 ? t : -1.0f;
+            float outside = cc > 0 ? ahead : -1.0f;
+            hit[k] = disc >= 0 ? outside : -1.0f;
+            met += hit[k] >= 0 ? 1 : 0;
+        }
+        if (met == 0) continue;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::size_t i = among->cylinders[start + k];
+            if (!best.takes(hit[k], i)) continue;
+            best = Nearest{hit[k], i};
+            bestIsCylinder = true;
+        }
+    }
+    for (std::uint32_t i : among->others) {
+        Vec2 p, n;
+        bool overlap;
+        float t = sweepCircle(shapes[i], o, d, radius, p, n, overlap);
+        if (!best.takes(t, i)) continue;
+        best = Nearest{t, i};
+        bestPoint = p;
+        bestNormal = n;
+        bestIsCylinder = false;
+    }
+    if (best.shape == SIZE_MAX) return std::nullopt;
+    if (bestIsCylinder) {
+        const CastShape& q = shapes[best.shape];
+        Vec2 f = o - q.c;
+        float R = q.r + radius;
+        bestNormal = (f + d * best.t) * (1.0f / R);
+        bestPoint = q.c + bestNormal * q.r;
+    }
+    return CastHit{best.shape, Vec3(bestPoint.x, origin.y, bestPoint.y), Vec3(bestNormal.x, 0, bestNormal.y),
+                   best.t};
 }
 
 }  // namespace irorov::physics

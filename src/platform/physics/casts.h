@@ -51,12 +51,22 @@ struct CastHit {
 std::optional<CastHit> castRay(const std::vector<CastShape>& shapes, Vec3 origin, Vec3 direction,
                                float maxDistance, std::uint32_t layerMask, bool includeTriggers);
 
+// The shapes that one layer mask (and triggers or not) lets through, in ascending order, with the
+// cylinders' centres and radii side by side: a search casts at the same few masks thousands of
+// times, mostly at the men.
+struct CastSelection {
+    std::vector<std::uint32_t> cylinders;
+    std::vector<float> cx, cz, r;
+    std::vector<std::uint32_t> others;
+    void build(const std::vector<CastShape>& shapes, std::uint32_t layerMask, bool includeTriggers);
+};
+
 // The first shape a circle swept in the plane meets within maxDistance (the direction's y is
 // ignored, and so are vertical extents); shapes overlapping the circle at the origin are skipped.
-// `among`, when given, lists in ascending order exactly the shapes that the mask and
-// includeTriggers let through.
+// On a tie the earlier shape wins. `among`, when given, was built from these shapes with this
+// mask and includeTriggers.
 std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 origin, float radius,
                                   Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                  bool includeTriggers, const std::vector<std::uint32_t>* among = nullptr);
+                                  bool includeTriggers, const CastSelection* among = nullptr);
 
 }  // namespace irorov::physics

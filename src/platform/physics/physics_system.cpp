@@ -86,6 +86,7 @@ void PhysicsSystem::registerBody(RigidBody& rb) {
     rb.lastPosition_ = bd.position;
     rb.lastRotation_ = o.rotation();
     rb.lastAngle_ = bd.angle;
+    rb.lastStamp_ = RigidBody::kUnread;
     world_.setVelocity(rb.id_, rb.velocity_);
     world_.setAngularVelocity(rb.id_, -rb.angularVelocity_ * kDeg2Rad);
     bodies_.push_back(&rb);
@@ -169,6 +170,10 @@ void PhysicsSystem::syncTransforms() {
     for (RigidBody* rb : bodies_) {
         if (!world_.enabled(rb->id_)) continue;
         Object& o = rb->object();
+        // Unmoved since it was last read or written (a man at rest): nothing to do.
+        std::uint64_t stamp = o.transformStamp();
+        if (stamp == rb->lastStamp_) continue;
+        rb->lastStamp_ = stamp;
         Vec3 p = o.position();
         if (!(p == rb->lastPosition_)) {
             world_.setPosition(rb->id_, p);
@@ -191,10 +196,10 @@ void PhysicsSystem::syncTransforms() {
              c->material.restitution != c->applied_.restitution) &&
             c->id_.valid())
             c->setMaterial(c->material);
-        if (!c->ownBody_.valid() || !world_.enabled(c->ownBody_)) continue;
         // Unmoved since it was last read (most static colliders at most steps): nothing to do.
         std::uint64_t stamp = o.transformStamp();
         if (stamp == c->lastStamp_) continue;
+        if (!c->ownBody_.valid() || !world_.enabled(c->ownBody_)) continue;
         c->lastStamp_ = stamp;
         Vec3 p = o.position();
         if (!(p == c->lastPosition_)) {
@@ -228,6 +233,7 @@ void PhysicsSystem::physicsStep(Engine& engine, double dt) {
         if (!(p == rb->lastPosition_)) {
             o.setPosition(p);
             rb->lastPosition_ = o.position();
+            rb->lastStamp_ = RigidBody::kUnread;
         }
         float a = world_.angle(rb->id_);
         if (a != rb->lastAngle_) {
@@ -235,6 +241,7 @@ void PhysicsSystem::physicsStep(Engine& engine, double dt) {
             o.setEulerDegrees(Vec3(e.x, -a * kRad2Deg, e.z));
             rb->lastAngle_ = a;
             rb->lastRotation_ = o.rotation();
+            rb->lastStamp_ = RigidBody::kUnread;
         }
     }
     querySyncFrame_ = -1;

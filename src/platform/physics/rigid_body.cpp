@@ -119,6 +119,7 @@ void RigidBody::onLiveChanged(bool live) {
         lastPosition_ = object().position();
         lastRotation_ = object().rotation();
         lastAngle_ = -object().eulerDegrees().y * kDeg2Rad;
+        lastStamp_ = kUnread;
         w->setPosition(id_, lastPosition_);
         w->setAngle(id_, lastAngle_);
     }

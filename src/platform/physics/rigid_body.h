@@ -85,6 +85,9 @@ class RigidBody : public Component {
     Vec3 lastPosition_{};
     Quat lastRotation_{};
     float lastAngle_ = 0;
+    // The object's transform stamp when the last* values were last compared with it.
+    static constexpr std::uint64_t kUnread = ~std::uint64_t(0);
+    std::uint64_t lastStamp_ = kUnread;
 };
 
 }  // namespace irorov

@@ -7,13 +7,8 @@ namespace irorov::physics {
 
 namespace {
 
-struct Finder : public b2QueryCallback {
-    std::vector<std::uint32_t>* out = nullptr;
-    bool ReportFixture(b2Fixture* fx) override {
-        out->push_back(static_cast<std::uint32_t>(fx->GetUserData().pointer - 1));
-        return true;
-    }
-};
+// Box2D counts shapes up to ten epsilons apart as overlapping: the bounds are widened by more.
+constexpr float kBoundsMargin = 1e-3f;
 
 std::uint64_t pairKey(std::uint32_t i, std::uint32_t j) {
     std::uint32_t lo = std::min(i, j), hi = std::max(i, j);
@@ -67,19 +62,31 @@ bool BoardWorld::Impl::pairTracked(std::uint32_t trigger, std::uint32_t other) c
 // for each new one.
 void BoardWorld::Impl::updateTriggers() {
     scratchPairs.clear();
-    Finder finder;
-    finder.out = &scratchFound;
-    for (std::uint32_t i = 0; i < colliders.size(); ++i) {
-        const ColliderSlot& t = colliders[i];
-        if (!t.def.trigger || !t.def.watched || !active(t)) continue;
-        scratchFound.clear();
-        world->QueryAABB(&finder, t.fx->GetAABB(0));
-        for (std::uint32_t j : scratchFound) {
-            const ColliderSlot& o = colliders[j];
-            if (!pairTracked(i, j) || !active(o)) continue;
-            if (!layersMeet(t.def, o.def)) continue;
-            if (!overlap3d(t, o)) continue;
-            scratchPairs.push_back(pairKey(i, j));
+    // The few watched colliders are looked at directly rather than through Box2D's tree: a pair
+    // that overlaps has overlapping bounds (each fixture's bounds hold it where it stands now).
+    // A trigger on the board itself can only meet what rides on a body that moves.
+    scratchWatched.clear();
+    scratchMoving.clear();
+    for (std::uint32_t j = 0; j < colliders.size(); ++j) {
+        const ColliderSlot& c = colliders[j];
+        if (!c.alive || !c.def.watched || !active(c)) continue;
+        Watched w{j, c.body, 1u << c.def.layer, c.def.collideMask, c.fx->GetAABB(0)};
+        scratchWatched.push_back(w);
+        if (onRigidBody(c)) scratchMoving.push_back(w);
+    }
+    for (const Watched& t : scratchWatched) {
+        const ColliderSlot& ts = colliders[t.index];
+        if (!ts.def.trigger) continue;
+        b2AABB bounds = t.bounds;
+        bounds.lowerBound -= b2Vec2(kBoundsMargin, kBoundsMargin);
+        bounds.upperBound += b2Vec2(kBoundsMargin, kBoundsMargin);
+        for (const Watched& o : onRigidBody(ts) ? scratchWatched : scratchMoving) {
+            if (!b2TestOverlap(bounds, o.bounds)) continue;
+            // As pairTracked() and layersMeet() have it.
+            if (o.index == t.index || o.body == t.body) continue;
+            if (!(t.collideMask & o.layerBit) || !(o.collideMask & t.layerBit)) continue;
+            if (!overlap3d(ts, colliders[o.index])) continue;
+            scratchPairs.push_back(pairKey(t.index, o.index));
         }
     }
     std::sort(scratchPairs.begin(), scratchPairs.end());

@@ -37,6 +37,7 @@ struct AnimClip {
 
 class Animator : public Component {
   public:
+    Animator() { tweens_ = true; }
     bool unscaledTime = false;
 
     // Scene set-up.

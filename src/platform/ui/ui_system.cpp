@@ -325,10 +325,23 @@ void UiSystem::readInput(Engine& engine) {
 
 void UiSystem::animate(Engine& engine, double unscaledDt) {
     double dt = engine.time().deltaTime;
-    for (Object* o : engine.sceneOrder()) {
+    // Only the objects with something that tweens, in scene order, gathered again when the scene
+    // changes.
+    if (tweenStructure_ != engine.structureCount()) {
+        tweening_.clear();
+        for (Object* o : engine.sceneOrder())
+            for (auto& c : o->components())
+                if (c->hasTweens()) {
+                    tweening_.push_back(o);
+                    break;
+                }
+        tweenStructure_ = engine.structureCount();
+    }
+    tweenPass_ = tweening_;
+    for (Object* o : tweenPass_) {
         if (!o->activeInTree() || engine.isHeld(*o)) continue;
         for (auto& c : o->components())
-            if (c->enabled()) c->stepTweens(dt, unscaledDt);
+            if (c->hasTweens() && c->enabled()) c->stepTweens(dt, unscaledDt);
     }
 }
 

@@ -58,6 +58,7 @@ struct AlphaFade {
 // Multiplies the alpha of everything below it; its alpha can be cross-faded as well.
 class CanvasGroup : public Component {
   public:
+    CanvasGroup() { tweens_ = true; }
     float alpha = 1;
     bool blocksRaycasts = true;
     // Fades `alpha` itself, like the group's alpha property in an animation.
@@ -73,6 +74,7 @@ class CanvasGroup : public Component {
 // Something drawn in a UiRect.
 class Graphic : public Component {
   public:
+    Graphic() { tweens_ = true; }
     Color color = Color::white();
     bool raycastTarget = true;
 
@@ -143,6 +145,7 @@ class Button : public Selectable {
 // (value 1), keeping its y and z.
 class Slider : public Selectable {
   public:
+    Slider() { tweens_ = true; }
     Object* handle = nullptr;
     float minX = 0, maxX = 1;
 
