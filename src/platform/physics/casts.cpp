@@ -2,11 +2,16 @@
 #include "platform/physics/casts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace irorov::physics {
 
@@ -265,6 +270,12 @@ void CastSelection::build(const std::vector<CastShape>& shapes, std::uint32_t la
         cz.push_back(q.c.y);
         r.push_back(q.r);
     }
+    // Whole groups of lanes: a cylinder of radius minus infinity is never met.
+    while (cx.size() % kCastLanes != 0) {
+        cx.push_back(0);
+        cz.push_back(0);
+        r.push_back(-std::numeric_limits<float>::infinity());
+    }
 }
 
 namespace {
@@ -280,7 +291,7 @@ struct Nearest {
     }
 };
 
-constexpr std::size_t kCylinderBatch = 32;
+constexpr std::size_t kCylinderBatch = 4 * kCastLanes;
 
 }  // namespace
 
@@ -301,17 +312,35 @@ std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 ori
     Vec2 bestPoint, bestNormal;
     bool bestIsCylinder = false;
 
-    // The cylinders a batch at a time, without branches so that the compiler can do several at
-    // once; a miss is -1. The sums are those of sweepCircle's cylinder, in the same order. Most
-    // of a search's casts meet no man at all, and those skip the look for the nearest.
-    const std::size_t nc = among->cylinders.size();
-    float hit[kCylinderBatch];
-    for (std::size_t start = 0; start < nc; start += kCylinderBatch) {
-        const std::size_t n = std::min(kCylinderBatch, nc - start);
+    // The cylinders a batch at a time, without branches, four at once where the processor has
+    // the instructions: the sums of sweepCircle's cylinder, in the same order, so the same
+    // results. A bit a cylinder met, so that only those are looked at for the nearest: most of a
+    // search's casts meet no man at all.
+    const std::size_t nc = among->cylinders.size(), lanes = among->cx.size();
+    for (std::size_t start = 0; start < lanes; start += kCylinderBatch) {
+        const std::size_t n = std::min(kCylinderBatch, lanes - start);
         const float* cx = among->cx.data() + start;
         const float* cz = among->cz.data() + start;
         const float* cr = among->r.data() + start;
-        int met = 0;
+        float hit[kCylinderBatch];
+        std::uint32_t met = 0;
+#if defined(__SSE2__)
+        const __m128 ox = _mm_set1_ps(o.x), oz = _mm_set1_ps(o.y), dx = _mm_set1_ps(d.x),
+                     dz = _mm_set1_ps(d.y);
+        const __m128 rad = _mm_set1_ps(radius), zero = _mm_setzero_ps(), sign = _mm_set1_ps(-0.0f);
+        for (std::size_t k = 0; k < n; k += 4) {
+            __m128 fx = _mm_sub_ps(ox, _mm_loadu_ps(cx + k)), fz = _mm_sub_ps(oz, _mm_loadu_ps(cz + k));
+            __m128 b = _mm_add_ps(_mm_mul_ps(fx, dx), _mm_mul_ps(fz, dz));
+            __m128 R = _mm_add_ps(_mm_loadu_ps(cr + k), rad);
+            __m128 cc = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fz, fz)), _mm_mul_ps(R, R));
+            __m128 disc = _mm_sub_ps(_mm_mul_ps(b, b), cc);
+            __m128 t = _mm_sub_ps(_mm_xor_ps(b, sign), _mm_sqrt_ps(_mm_max_ps(disc, zero)));
+            __m128 meets = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(b, zero), _mm_cmpgt_ps(cc, zero)),
+                                      _mm_and_ps(_mm_cmpge_ps(disc, zero), _mm_cmpge_ps(t, zero)));
+            _mm_storeu_ps(hit + k, t);
+            met |= std::uint32_t(_mm_movemask_ps(meets)) << k;
+        }
+#else
         for (std::size_t k = 0; k < n; ++k) {
             float fx = o.x - cx[k], fz = o.y - cz[k];
             float b = fx * d.x + fz * d.y;
@@ -319,14 +348,15 @@ std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 ori
             float cc = (fx * fx + fz * fz) - R * R;
             float disc = b * b - cc;
             float t = -b - std::sqrt(disc > 0 ? disc : 0.0f);
-            float ahead = b < 0 ? t : -1.0f;
-            float outside = cc > 0 ? ahead : -1.0f;
-            hit[k] = disc >= 0 ? outside : -1.0f;
-            met += hit[k] >= 0 ? 1 : 0;
+            hit[k] = t;
+            bool meets = (b < 0) & (cc > 0) & (disc >= 0) & (t >= 0);
+            met |= std::uint32_t(meets) << k;
         }
-        if (met == 0) continue;
-        for (std::size_t k = 0; k < n; ++k) {
-            std::size_t i = among->cylinders[start + k];
+#endif
+        for (; met != 0; met &= met - 1) {
+            const std::size_t k = std::size_t(std::countr_zero(met));
+            if (start + k >= nc) break;
+            const std::size_t i = among->cylinders[start + k];
             if (!best.takes(hit[k], i)) continue;
             best = Nearest{hit[k], i};
             bestIsCylinder = true;

@@ -54,9 +54,10 @@ std::optional<CastHit> castRay(const std::vector<CastShape>& shapes, Vec3 origin
 // The shapes that one layer mask (and triggers or not) lets through, in ascending order, with the
 // cylinders' centres and radii side by side: a search casts at the same few masks thousands of
 // times, mostly at the men.
+constexpr std::size_t kCastLanes = 4;
 struct CastSelection {
     std::vector<std::uint32_t> cylinders;
-    std::vector<float> cx, cz, r;
+    std::vector<float> cx, cz, r;  // padded to whole kCastLanes
     std::vector<std::uint32_t> others;
     void build(const std::vector<CastShape>& shapes, std::uint32_t layerMask, bool includeTriggers);
 };
