@@ -3,6 +3,7 @@
 // evenly spread directions are traced by geometry alone; the shortest pocket shot (or, failing
 // any, rim shot) of each position is kept and the positions are ranked by it.
 #include <cmath>
+#include <utility>
 
 #include "match/tournament.h"
 #include "platform/core/engine.h"
@@ -83,21 +84,21 @@ Routine RobotManager::getAllPointOfangle(Vec3 CenterPosition) {
             co_await waitSeconds(0.00001);
         }
     }
-    strikerPositionList.push_back(cmpStrikerPosition);
     Slider* probe = robotDirection == Direction::Down ? DownS : UpS;
     float value = probe ? probe->value() : 0;
     selectShortest(cmpStrikerPosition, value, selectedStrikerPositionList);
-    strikerPositionListExtra.push_back(cmpStrikerPositionExtra);
+    strikerPositionList.push_back(std::move(cmpStrikerPosition));
     selectShortest(cmpStrikerPositionExtra, value, selectedStrikerPositionListExtra);
+    strikerPositionListExtra.push_back(std::move(cmpStrikerPositionExtra));
 }
 
 void RobotManager::findDirection(Vec3 dir, Vec3 tmppos, Vec3 currentPos) {
     TraceSetup setup{SpeareRadius, KukriRadius, layerMaskKukri, layerMaskPocket, layerMaskboundri};
     ShotTrace t = traceShot(currentPos, dir, setup);
     auto record = [&](StrikerPosition& into) {
-        into.subDistanceList.push_back(t.legs);
         into.distanceList.push_back(t.total + t.legs.back());
         into.forcePosList.push_back(tmppos);
+        into.subDistanceList.push_back(std::move(t.legs));
     };
     if (t.end == ShotTrace::End::Pocket) {
         // Only the robot's own colour or the queen may go in; anything else drops the shot. In the

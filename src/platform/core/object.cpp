@@ -18,10 +18,7 @@ void Component::setEnabled(bool on) {
     updateLive();
 }
 
-bool Component::isLive() const {
-    // live_ follows every change of the flags and the tree, except part-way through passing one
-    // down the tree (whose hooks may ask) and once the object is destroyed.
-    if (Object::refreshing_ == 0 && object_ && !object_->destroyed_) return live_;
+bool Component::isLiveInTree() const {
     return enabled_ && object_ && object_->activeInTree();
 }
 

@@ -31,7 +31,7 @@ class Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Active in the tree and enabled.
-    bool isLive() const;
+    inline bool isLive() const;
     // The frame's tween and animator phase, for enabled components of active objects: fades and
     // animations move on by the frame's game or unscaled time.
     virtual void stepTweens(double /*dt*/, double /*unscaledDt*/) {}
@@ -53,6 +53,7 @@ class Component {
     bool enabled_ = true;
     bool live_ = false;
     void updateLive();
+    bool isLiveInTree() const;
 };
 
 class Object {
@@ -201,5 +202,12 @@ class Object {
     };
     mutable std::vector<Lookup> lookups_;
 };
+
+bool Component::isLive() const {
+    // live_ follows every change of the flags and the tree, except part-way through passing one
+    // down the tree (whose hooks may ask) and once the object is destroyed.
+    if (Object::refreshing_ == 0 && object_ && !object_->destroyed_) return live_;
+    return isLiveInTree();
+}
 
 }  // namespace irorov
