@@ -78,8 +78,13 @@ float BoardWorld::Impl::runEnd(float within) {
             const Disc& d = discs[i];
             float x0 = d.p.x, x1 = d.p.x + d.v.x * w;
             sweeps[i] = {std::min(x0, x1) - d.r - kSweepMargin, std::max(x0, x1) + d.r + kSweepMargin};
-            order[i] = std::uint8_t(i);
             meets[i] = 0;
+        }
+        // From the last run's order, nearly sorted already: the discs move little in a run. Any
+        // order sorted by lo finds the same pairs.
+        if (orderSize != n) {
+            for (std::size_t i = 0; i < n; ++i) order[i] = std::uint8_t(i);
+            orderSize = n;
         }
         for (std::size_t k = 1; k < n; ++k)
             for (std::size_t m = k; m > 0 && sweeps[order[m - 1]].lo > sweeps[order[m]].lo; --m)
@@ -140,19 +145,27 @@ float BoardWorld::Impl::runEnd(float within) {
         }
     }
     if (!kicked) return float(best);
-    for (std::size_t i = 0; i < n; ++i)
+    speeds.resize(n);
+    for (std::size_t i = 0; i < n; ++i) speeds[i] = discs[i].v.Length();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Disc& a = discs[i];
+        if (a.kick == 0) continue;
         for (std::size_t j = 0; j < n; ++j) {
-            const Disc& a = discs[i];
             const Disc& b = discs[j];
-            if (a.kick == 0 || i == j || a.body == b.body || (b.kick != 0 && j < i)) continue;
+            if (i == j || a.body == b.body || (b.kick != 0 && j < i)) continue;
             if (!layersMeet(colliders[a.collider].def, colliders[b.collider].def)) continue;
-            double gap =
-                std::sqrt(double(b.p.x - a.p.x) * (b.p.x - a.p.x) + double(b.p.y - a.p.y) * (b.p.y - a.p.y)) -
-                (double(a.r) + b.r);
+            double d2 = double(b.p.x - a.p.x) * (b.p.x - a.p.x) + double(b.p.y - a.p.y) * (b.p.y - a.p.y);
+            double r = double(a.r) + b.r;
+            double reach = double(speeds[i]) + a.kick + speeds[j] + b.kick;
+            // Farther than the run lets them come: gap / reach could not lower best (the square
+            // is compared with room to spare for its rounding).
+            double within = r + best * reach;
+            if (d2 > within * within * (1 + 1e-9)) continue;
+            double gap = std::sqrt(d2) - r;
             if (gap <= 0) continue;
-            double reach = double(a.v.Length()) + a.kick + b.v.Length() + b.kick;
             best = std::min(best, gap / reach);
         }
+    }
     return float(std::max(best, double(kShortestResolve)));
 }
 

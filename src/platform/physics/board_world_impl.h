@@ -103,7 +103,9 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     };
     std::array<Sweep, kMostSweptDiscs> sweeps;
     std::array<std::uint8_t, kMostSweptDiscs> order;
+    std::size_t orderSize = 0;  // how many discs `order` holds a permutation of
     std::array<std::uint64_t, kMostSweptDiscs> meets;
+    std::vector<float> speeds;  // of the discs, for runEnd()
     // A world at rest is not stepped: the state a step starts from, and whether the last real
     // step left it exactly as it found it (see step()).
     std::vector<std::uint32_t> restState, scratchState;
