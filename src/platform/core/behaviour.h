@@ -31,10 +31,12 @@ class Behaviour : public Component {
     virtual void onCreate() {}
     // Before the object's first frame update (once).
     virtual void start() {}
-    virtual void update() {}
+    // The three hooks run every frame or step. Those a kind leaves as they are note it when first
+    // called, and the frame loop calls them no more (so an override never calls them).
+    virtual void update() { plainUpdate_ = true; }
     // Before each physics step, with the step as the frame time: rules that act on moving bodies
     // go here, so that a shot plays out the same at every frame rate.
-    virtual void beforePhysicsStep() {}
+    virtual void beforePhysicsStep() { plainBeforeStep_ = true; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -42,7 +44,7 @@ class Behaviour : public Component {
     virtual void onLeaveTrigger(Collider& /*other*/) {}
     virtual void onContactBegin(const Collision& /*c*/) {}
     // Immediate-mode drawing, after the UI.
-    virtual void onImmediateGui() {}
+    virtual void onImmediateGui() { plainGui_ = true; }
 
     // Calls by method name, counted in game time; they run whether or not the object is active
     // and end when the behaviour is destroyed.
@@ -77,6 +79,7 @@ class Behaviour : public Component {
     bool onCreateRan_ = false;
     bool started_ = false;
     bool enabledSent_ = false;
+    bool plainUpdate_ = false, plainBeforeStep_ = false, plainGui_ = false;
 };
 
 }  // namespace irorov

@@ -138,6 +138,7 @@ void Engine::removeObjectNow(Object& o) {
     for (auto& c : o.components_) {
         Component* cp = c.get();
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), cp), behaviours_.end());
+        startedUpTo_ = 0;
         pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), cp),
                              pendingCreate_.end());
     }
@@ -205,7 +206,9 @@ bool Engine::inScene(const Object& o) {
 }
 
 void Engine::runStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
+    // Started behaviours stay started: those before the first one that is not need no look.
+    while (startedUpTo_ < behaviours_.size() && behaviours_[startedUpTo_]->started_) ++startedUpTo_;
+    for (size_t i = startedUpTo_; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b->started_ || !b->onCreateRan_ || !b->isLive() || held(*b)) continue;
         b->started_ = true;
@@ -217,7 +220,7 @@ void Engine::runBeforePhysicsStep() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->isLive()) continue;
+        if (b->plainBeforeStep_ || !b->started_ || !b->isLive()) continue;
         guard("beforePhysicsStep", [&] { b->beforePhysicsStep(); });
     }
 }
@@ -226,7 +229,7 @@ void Engine::runUpdates() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->isLive() || held(*b)) continue;
+        if (b->plainUpdate_ || !b->started_ || !b->isLive() || held(*b)) continue;
         guard("update", [&] { b->update(); });
     }
 }
@@ -482,7 +485,7 @@ void Engine::frame(double dt, double unscaledDt) {
     for (auto& s : systems_) s->drawUi(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isLive()) guard("gui", [&] { b->onImmediateGui(); });
+        if (!b->plainGui_ && b->started_ && b->isLive()) guard("gui", [&] { b->onImmediateGui(); });
     }
     for (auto& s : systems_) s->drawImmediate(*this);
     // 9. End-of-frame routines.

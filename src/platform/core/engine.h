@@ -204,6 +204,7 @@ class Engine {
     mutable bool orderDirty_ = true;
     std::uint64_t structure_ = 0;
     std::vector<Behaviour*> behaviours_;  // creation order
+    std::size_t startedUpTo_ = 0;         // behaviours_ before this are all started
     std::vector<Behaviour*> pendingCreate_;
     std::vector<Object*> pendingDestroy_;
     std::vector<Call> calls_;
