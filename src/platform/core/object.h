@@ -36,8 +36,10 @@ class Component {
     // animations move on by the frame's game or unscaled time.
     virtual void stepTweens(double /*dt*/, double /*unscaledDt*/) {}
 
-    // Whether stepTweens does anything: the kinds that have tweens say so.
+    // Whether stepTweens may do anything: the kinds that have tweens say so, and those whose
+    // tweens only fade say whether one is running.
     bool hasTweens() const { return tweens_; }
+    virtual bool tweening() const { return tweens_; }
 
   protected:
     friend class Object;

@@ -325,17 +325,18 @@ void UiSystem::readInput(Engine& engine) {
 
 void UiSystem::animate(Engine& engine, double unscaledDt) {
     double dt = engine.time().deltaTime;
-    // Only the objects with something that tweens, in scene order, gathered again when the scene
-    // changes.
-    if (tweenStructure_ != engine.structureCount()) {
+    // Only the objects with something that tweens now, in scene order, gathered again when the
+    // scene changes or a fade starts (a fade that is not running steps to nothing).
+    if (tweenStructure_ != engine.structureCount() || tweenFades_ != AlphaFade::startCount()) {
         tweening_.clear();
         for (Object* o : engine.sceneOrder())
             for (auto& c : o->components())
-                if (c->hasTweens()) {
+                if (c->hasTweens() && c->tweening()) {
                     tweening_.push_back(o);
                     break;
                 }
         tweenStructure_ = engine.structureCount();
+        tweenFades_ = AlphaFade::startCount();
     }
     tweenPass_ = tweening_;
     for (Object* o : tweenPass_) {

@@ -37,7 +37,7 @@ class UiSystem : public EngineSystem {
   private:
     // The objects animate() looks at (see there), and its copy of them for the pass.
     std::vector<Object*> tweening_, tweenPass_;
-    std::uint64_t tweenStructure_ = ~std::uint64_t(0);
+    std::uint64_t tweenStructure_ = ~std::uint64_t(0), tweenFades_ = 0;
     // Canvas roots in drawing order.
     std::vector<Object*> canvases(Engine& engine) const;
     void pressAt(Engine& engine, Vec2 window);

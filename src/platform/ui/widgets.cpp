@@ -2,6 +2,7 @@
 #include "platform/ui/widgets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -127,6 +128,14 @@ UiRect& uiRect(Object& o, Vec2 size) {
     return r;
 }
 
+namespace {
+std::atomic<std::uint64_t> fadeStarts{0};
+}  // namespace
+
+std::uint64_t AlphaFade::startCount() {
+    return fadeStarts.load(std::memory_order_relaxed);
+}
+
 void AlphaFade::start(float target, float duration, bool ignoreTimeScale) {
     from_ = value;
     to_ = target;
@@ -135,6 +144,7 @@ void AlphaFade::start(float target, float duration, bool ignoreTimeScale) {
     unscaled_ = ignoreTimeScale;
     running_ = duration > 0;
     if (!running_) value = target;
+    if (running_) fadeStarts.fetch_add(1, std::memory_order_relaxed);
 }
 
 void AlphaFade::advance(double dt, double unscaledDt) {

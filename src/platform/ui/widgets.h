@@ -5,6 +5,7 @@
 // can sit on a board point, and code can read where a slider's handle is on the board. Sizes are
 // reference pixels of the 720 x 1280 portrait view; the object's scale x, y scales the element
 // and its Euler z turns it counter-clockwise on screen.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ struct AlphaFade {
     void start(float target, float duration, bool ignoreTimeScale);
     void advance(double dt, double unscaledDt);
     bool running() const { return running_; }
+    // Moves on whenever any fade starts running.
+    static std::uint64_t startCount();
 
   private:
     float from_ = 1, to_ = 1, duration_ = 0, elapsed_ = 0;
@@ -64,6 +67,7 @@ class CanvasGroup : public Component {
     // Fades `alpha` itself, like the group's alpha property in an animation.
     void fadeAlphaTo(float target, float duration, bool ignoreTimeScale = true);
     AlphaFade fade;  // internal state of fadeAlphaTo
+    bool tweening() const override { return fade.running(); }
     void stepTweens(double dt, double unscaledDt) override {
         if (!fade.running()) return;
         fade.advance(dt, unscaledDt);
@@ -83,6 +87,7 @@ class Graphic : public Component {
     float displayedAlpha() const { return fade_.value; }
     void setDisplayedAlpha(float a);
     AlphaFade& fade() { return fade_; }
+    bool tweening() const override { return fade_.running(); }
     void stepTweens(double dt, double unscaledDt) override { fade_.advance(dt, unscaledDt); }
 
     // `tint` carries the button/slider state and the groups' alpha.
