@@ -339,6 +339,14 @@ void BoardWorld::setPosition(BodyId id, Vec3 position) {
 float BoardWorld::angle(BodyId id) const {
     return impl_->body(id).b2->GetAngle();
 }
+bool BoardWorld::pose(BodyId id, Vec3& position, float& radians) const {
+    const BodySlot& s = impl_->body(id);
+    if (!s.enabled) return false;
+    b2Vec2 p = s.b2->GetPosition();
+    position = {p.x, s.y, p.y};
+    radians = s.b2->GetAngle();
+    return true;
+}
 void BoardWorld::setAngle(BodyId id, float radians) {
     impl_->changed = true;
     BodySlot& s = impl_->body(id);

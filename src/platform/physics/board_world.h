@@ -188,6 +188,9 @@ class BoardWorld {
     void setPosition(BodyId body, Vec3 position);
     float angle(BodyId body) const;
     void setAngle(BodyId body, float radians);
+    // Whether the body is enabled, and then its position and angle: what the system reads back
+    // after every step, in one look-up.
+    bool pose(BodyId body, Vec3& position, float& radians) const;
     Vec3 velocity(BodyId body) const;  // x, z in the plane; y the fall speed
     // A y speed is kept only while the body is over a hole; on the board it rests on the surface.
     void setVelocity(BodyId body, Vec3 velocity);

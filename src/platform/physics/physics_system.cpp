@@ -168,11 +168,10 @@ void PhysicsSystem::unregisterCollider(Collider& c) {
 
 void PhysicsSystem::syncTransforms() {
     for (RigidBody* rb : bodies_) {
-        if (!world_.enabled(rb->id_)) continue;
         Object& o = rb->object();
         // Unmoved since it was last read or written (a man at rest): nothing to do.
         std::uint64_t stamp = o.transformStamp();
-        if (stamp == rb->lastStamp_) continue;
+        if (stamp == rb->lastStamp_ || !world_.enabled(rb->id_)) continue;
         rb->lastStamp_ = stamp;
         Vec3 p = o.position();
         if (!(p == rb->lastPosition_)) {
@@ -227,15 +226,15 @@ void PhysicsSystem::physicsStep(Engine& engine, double dt) {
     world_.stepOnce();
     // Bodies drive their objects: position, and the heading as the Euler y (x and z kept).
     for (RigidBody* rb : bodies_) {
-        if (rb->kinematic_ || !world_.enabled(rb->id_)) continue;
+        Vec3 p;
+        float a;
+        if (rb->kinematic_ || !world_.pose(rb->id_, p, a)) continue;
         Object& o = rb->object();
-        Vec3 p = world_.position(rb->id_);
         if (!(p == rb->lastPosition_)) {
             o.setPosition(p);
             rb->lastPosition_ = o.position();
             rb->lastStamp_ = RigidBody::kUnread;
         }
-        float a = world_.angle(rb->id_);
         if (a != rb->lastAngle_) {
             Vec3 e = o.eulerDegrees();
             o.setEulerDegrees(Vec3(e.x, -a * kRad2Deg, e.z));
