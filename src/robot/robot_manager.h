@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "robot/shot_trace.h"
 #include "settings/game_settings.h"
 
 namespace irorov {
@@ -115,6 +116,7 @@ class RobotManager : public Behaviour {
     float oldValue = -1;
     float currValue = -1;
     bool isBeingDragged = false;
+    ShotTrace searchTrace_;  // reused by every trace of the search
 };
 
 // Ranking of the search. The shortest recorded shot of a position goes to `into` (the lowest

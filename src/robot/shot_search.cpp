@@ -94,11 +94,12 @@ Routine RobotManager::getAllPointOfangle(Vec3 CenterPosition) {
 
 void RobotManager::findDirection(Vec3 dir, Vec3 tmppos, Vec3 currentPos) {
     TraceSetup setup{SpeareRadius, KukriRadius, layerMaskKukri, layerMaskPocket, layerMaskboundri};
-    ShotTrace t = traceShot(currentPos, dir, setup);
+    ShotTrace& t = searchTrace_;
+    traceShot(currentPos, dir, setup, t);
     auto record = [&](StrikerPosition& into) {
         into.distanceList.push_back(t.total + t.legs.back());
         into.forcePosList.push_back(tmppos);
-        into.subDistanceList.push_back(std::move(t.legs));
+        into.subDistanceList.push_back(t.legs);
     };
     if (t.end == ShotTrace::End::Pocket) {
         // Only the robot's own colour or the queen may go in; anything else drops the shot. In the

@@ -8,10 +8,21 @@ namespace irorov {
 
 ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
     ShotTrace t;
+    traceShot(from, dir, s, t);
+    return t;
+}
+
+void traceShot(Vec3 from, Vec3 dir, const TraceSetup& s, ShotTrace& t) {
+    t.end = ShotTrace::End::Nothing;
+    t.lastName.clear();
+    t.last = nullptr;
+    t.legs.clear();
+    t.total = 0;
+    t.segments.clear();
     RaycastHit hit;
     Vec3 along{dir.x, 0, dir.z};
     if (!Physics::sphereCast(from, s.strikerRadius, along, kTraceReach, s.pieces, false, hit) || !hit.object)
-        return t;
+        return;
     auto centreOf = [](const RaycastHit& h) { return h.object->position(); };
     auto lineOfCentres = [](Vec3 centre, Vec3 contact) {
         return Vec3{centre.x - contact.x, 0, centre.z - contact.z};
@@ -20,7 +31,7 @@ ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
         Vec3 u = d.normalized();
         return Vec3{start.x + u.x * dist, start.y, start.z + u.z * dist};
     };
-    // Most chains are short: one allocation each for the search's thousands of traces.
+    // Most chains are short: a fresh trace allocates once for each.
     t.segments.reserve(4);
     t.legs.reserve(4);
     t.segments.push_back({from, reached(from, along, hit.distance), ShotTrace::Leg::Striker});
@@ -55,7 +66,6 @@ ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& s) {
         }
         break;
     }
-    return t;
 }
 
 }  // namespace irorov

@@ -44,5 +44,7 @@ constexpr float kTraceReach = 1000;
 
 // Traces a striker at `from` shot along `dir` (its y is ignored).
 ShotTrace traceShot(Vec3 from, Vec3 dir, const TraceSetup& setup);
+// The same into a trace that is reused: the search traces thousands of shots a turn.
+void traceShot(Vec3 from, Vec3 dir, const TraceSetup& setup, ShotTrace& into);
 
 }  // namespace irorov
