@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <random>
 
 namespace irorov::physics {
 namespace {
@@ -109,6 +111,67 @@ TEST(CastGeometry, RaysSkipShapesHoldingTheOriginAndTheEarlierShapeWinsATie) {
     ASSERT_TRUE(hit);
     EXPECT_FLOAT_EQ(hit->distance, 4);
     EXPECT_EQ(hit->normal, Vec3(0, 1, 0));
+}
+
+// The circle cast looks at the discs several at a time and in batches; it must find exactly what
+// one look at each shape in turn finds: the nearest within reach, the earlier shape on a tie.
+std::optional<CastHit> oneByOne(const std::vector<CastShape>& shapes, Vec2 o, float r, Vec2 d, float reach,
+                                std::uint32_t mask) {
+    d = d * (1.0f / d.length());  // as the cast makes its direction unit length
+    std::optional<CastHit> best;
+    float bestT = reach;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (!(shapes[i].layerBit & mask)) continue;
+        Vec2 p, n;
+        bool overlap;
+        float t = sweepCircle(shapes[i], o, d, r, p, n, overlap);
+        if (t < 0 || t > bestT || (best && t == bestT)) continue;
+        bestT = t;
+        best = CastHit{i, Vec3(p.x, 0, p.y), Vec3(n.x, 0, n.y), t};
+    }
+    return best;
+}
+
+TEST(CastGeometry, CircleCastsFindWhatALookAtEachShapeInTurnFinds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-6, 6), size(0.1f, 0.6f), turn(0, 6.2831853f);
+    int hits = 0;
+    for (int board = 0; board < 40; ++board) {
+        // Up to 70 discs (three batches), rims, and a twin of an earlier disc further on.
+        std::vector<CastShape> shapes;
+        const int discs = 1 + board * 7 % 70;
+        for (int k = 0; k < discs; ++k) {
+            shapes.push_back(circle({across(rng), across(rng)}, size(rng)));
+            shapes.back().layerBit = k % 5 == 4 ? 2 : 1;
+            if (k % 9 == 3)
+                shapes.push_back(box({across(rng), across(rng)}, size(rng), size(rng), turn(rng)));
+        }
+        shapes.push_back(segment({-7, -7}, {7, -7}));
+        shapes.push_back(shapes[std::size_t(discs / 2)]);
+        for (int cast = 0; cast < 50; ++cast) {
+            Vec2 o(across(rng), across(rng));
+            float a = turn(rng), r = size(rng);
+            Vec2 d(std::cos(a), std::sin(a));
+            float reach = cast % 3 == 0 ? 4.0f : 1000.0f;
+            for (std::uint32_t mask : {1u, ~0u}) {
+                auto want = oneByOne(shapes, o, r, d, reach, mask);
+                CastSelection among;
+                among.build(shapes, mask, false);
+                const CastSelection* selections[] = {nullptr, &among};
+                for (const CastSelection* sel : selections) {
+                    auto got = castCircle(shapes, {o.x, 0, o.y}, r, {d.x, 0, d.y}, reach, mask, false, sel);
+                    ASSERT_EQ(bool(got), bool(want)) << "board " << board << " cast " << cast;
+                    if (!want) continue;
+                    ++hits;
+                    EXPECT_EQ(got->shape, want->shape);
+                    EXPECT_EQ(got->distance, want->distance);
+                    EXPECT_EQ(got->point, want->point);
+                    EXPECT_EQ(got->normal, want->normal);
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 }  // namespace
