@@ -302,12 +302,14 @@ void BoardWorld::Impl::step() {
     // At rest, and untouched since a step that moved nothing: this step would move nothing
     // either, and no overlap can begin or end. Only the count goes on. (Snapshots are taken only
     // at rest, so a moving board pays for none.)
+    // (A still step left the board at rest, and nothing that could set it moving has come since:
+    // it is at rest still, without asking.)
+    if (lastStepStill && !changed) {
+        ++steps;
+        return;
+    }
     const bool restBefore = atRest();
     if (restBefore) {
-        if (lastStepStill && !changed) {
-            ++steps;
-            return;
-        }
         snapshot(scratchState);
         if (lastStepStill && scratchState == restState) {
             ++steps;

@@ -195,10 +195,10 @@ void PhysicsSystem::syncTransforms() {
              c->material.restitution != c->applied_.restitution) &&
             c->id_.valid())
             c->setMaterial(c->material);
+        if (!c->ownBody_.valid()) continue;
         // Unmoved since it was last read (most static colliders at most steps): nothing to do.
         std::uint64_t stamp = o.transformStamp();
-        if (stamp == c->lastStamp_) continue;
-        if (!c->ownBody_.valid() || !world_.enabled(c->ownBody_)) continue;
+        if (stamp == c->lastStamp_ || !world_.enabled(c->ownBody_)) continue;
         c->lastStamp_ = stamp;
         Vec3 p = o.position();
         if (!(p == c->lastPosition_)) {
