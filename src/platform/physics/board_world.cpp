@@ -57,34 +57,13 @@ BoardWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
 // ---------------------------------------------------------------------------------------------
 // Id tables
 
-namespace {
-
 // A programmer error that stays caught in release: the assert hook reports it (and aborts unless
 // a handler is set), and the call never goes on to touch a dead slot.
-[[noreturn]] void badId(const char* what) {
+[[noreturn]] void BoardWorld::Impl::badId(const char* what) {
     IROROV_ASSERT(false, what);
     throw std::logic_error(what);
 }
 
-}  // namespace
-
-BodySlot& BoardWorld::Impl::body(BodyId id) {
-    return const_cast<BodySlot&>(std::as_const(*this).body(id));
-}
-const BodySlot& BoardWorld::Impl::body(BodyId id) const {
-    if (id.index >= bodies.size() || !bodies[id.index].alive || bodies[id.index].generation != id.generation)
-        badId("dead, stale or invalid body id");
-    return bodies[id.index];
-}
-ColliderSlot& BoardWorld::Impl::col(ColliderId id) {
-    return const_cast<ColliderSlot&>(std::as_const(*this).col(id));
-}
-const ColliderSlot& BoardWorld::Impl::col(ColliderId id) const {
-    if (id.index >= colliders.size() || !colliders[id.index].alive ||
-        colliders[id.index].generation != id.generation)
-        badId("dead, stale or invalid collider id");
-    return colliders[id.index];
-}
 BodyId BoardWorld::Impl::bodyId(std::uint32_t index) const {
     if (index == kNoSlot) return BodyId{};
     return BodyId{index, bodies[index].generation};

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/board_world.h"
@@ -127,10 +128,22 @@ struct BoardWorld::Impl : public b2ContactListener, public b2ContactFilter {
     explicit Impl(const WorldSettings& s);
 
     // Id tables (board_world.cpp). A dead, stale or invalid id is a programmer error.
-    BodySlot& body(BodyId id);
-    const BodySlot& body(BodyId id) const;
-    ColliderSlot& col(ColliderId id);
-    const ColliderSlot& col(ColliderId id) const;
+    // Inline: every query of the world's surface starts with one.
+    BodySlot& body(BodyId id) { return const_cast<BodySlot&>(std::as_const(*this).body(id)); }
+    const BodySlot& body(BodyId id) const {
+        if (id.index >= bodies.size() || !bodies[id.index].alive ||
+            bodies[id.index].generation != id.generation)
+            badId("dead, stale or invalid body id");
+        return bodies[id.index];
+    }
+    ColliderSlot& col(ColliderId id) { return const_cast<ColliderSlot&>(std::as_const(*this).col(id)); }
+    const ColliderSlot& col(ColliderId id) const {
+        if (id.index >= colliders.size() || !colliders[id.index].alive ||
+            colliders[id.index].generation != id.generation)
+            badId("dead, stale or invalid collider id");
+        return colliders[id.index];
+    }
+    [[noreturn]] static void badId(const char* what);
     BodyId bodyId(std::uint32_t index) const;
     ColliderId colliderId(std::uint32_t index) const;
     std::uint32_t takeBodySlot();
