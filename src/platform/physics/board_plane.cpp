@@ -299,11 +299,9 @@ void BoardWorld::Impl::runSolver(float h) {
 
 void BoardWorld::Impl::step() {
     const float full = settings.step;
-    // At rest, and untouched since a step that moved nothing: this step would move nothing
-    // either, and no overlap can begin or end. Only the count goes on. (Snapshots are taken only
-    // at rest, so a moving board pays for none.)
-    // (A still step left the board at rest, and nothing that could set it moving has come since:
-    // it is at rest still, without asking.)
+    // Untouched since a step that moved nothing (and left the board at rest, so it rests still):
+    // this step would move nothing either, and no overlap can begin or end. Only the count goes
+    // on. (Snapshots are taken only at rest, so a moving board pays for none.)
     if (lastStepStill && !changed) {
         ++steps;
         return;
