@@ -97,9 +97,9 @@ void RobotManager::findDirection(Vec3 dir, Vec3 tmppos, Vec3 currentPos) {
     ShotTrace& t = searchTrace_;
     traceShot(currentPos, dir, setup, t);
     auto record = [&](StrikerPosition& into) {
+        into.subDistanceList.push_back(t.legs);
         into.distanceList.push_back(t.total + t.legs.back());
         into.forcePosList.push_back(tmppos);
-        into.subDistanceList.push_back(t.legs);
     };
     if (t.end == ShotTrace::End::Pocket) {
         // Only the robot's own colour or the queen may go in; anything else drops the shot. In the

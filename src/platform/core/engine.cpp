@@ -138,10 +138,10 @@ void Engine::removeObjectNow(Object& o) {
     for (auto& c : o.components_) {
         Component* cp = c.get();
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), cp), behaviours_.end());
-        startedUpTo_ = 0;
         pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), cp),
                              pendingCreate_.end());
     }
+    startedUpTo_ = 0;  // behaviours_ may have closed up
     pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &o),
                           pendingDestroy_.end());
     o.detachFromParent();

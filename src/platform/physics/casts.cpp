@@ -316,7 +316,7 @@ std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 ori
     // the instructions: the sums of sweepCircle's cylinder, in the same order, so the same
     // results. A bit a cylinder met, so that only those are looked at for the nearest: most of a
     // search's casts meet no man at all.
-    const std::size_t nc = among->cylinders.size(), lanes = among->cx.size();
+    const std::size_t lanes = among->cx.size();
     for (std::size_t start = 0; start < lanes; start += kCylinderBatch) {
         const std::size_t n = std::min(kCylinderBatch, lanes - start);
         const float* cx = among->cx.data() + start;
@@ -355,7 +355,6 @@ std::optional<CastHit> castCircle(const std::vector<CastShape>& shapes, Vec3 ori
 #endif
         for (; met != 0; met &= met - 1) {
             const std::size_t k = std::size_t(std::countr_zero(met));
-            if (start + k >= nc) break;
             const std::size_t i = among->cylinders[start + k];
             if (!best.takes(hit[k], i)) continue;
             best = Nearest{hit[k], i};

@@ -233,14 +233,12 @@ void PhysicsSystem::physicsStep(Engine& engine, double dt) {
         if (!(p == rb->lastPosition_)) {
             o.setPosition(p);
             rb->lastPosition_ = o.position();
-            rb->lastStamp_ = RigidBody::kUnread;
         }
         if (a != rb->lastAngle_) {
             Vec3 e = o.eulerDegrees();
             o.setEulerDegrees(Vec3(e.x, -a * kRad2Deg, e.z));
             rb->lastAngle_ = a;
             rb->lastRotation_ = o.rotation();
-            rb->lastStamp_ = RigidBody::kUnread;
         }
     }
     querySyncFrame_ = -1;

@@ -69,7 +69,7 @@ void BoardWorld::Impl::updateTriggers() {
     scratchMoving.clear();
     for (std::uint32_t j = 0; j < colliders.size(); ++j) {
         const ColliderSlot& c = colliders[j];
-        if (!c.alive || !c.def.watched || !active(c)) continue;
+        if (!c.def.watched || !active(c)) continue;
         Watched w{j, c.body, 1u << c.def.layer, c.def.collideMask, c.fx->GetAABB(0)};
         scratchWatched.push_back(w);
         if (onRigidBody(c)) scratchMoving.push_back(w);

@@ -331,15 +331,14 @@ void UiSystem::animate(Engine& engine, double unscaledDt) {
         tweening_.clear();
         for (Object* o : engine.sceneOrder())
             for (auto& c : o->components())
-                if (c->hasTweens() && c->tweening()) {
+                if (c->tweening()) {
                     tweening_.push_back(o);
                     break;
                 }
         tweenStructure_ = engine.structureCount();
         tweenFades_ = AlphaFade::startCount();
     }
-    tweenPass_ = tweening_;
-    for (Object* o : tweenPass_) {
+    for (Object* o : tweening_) {
         if (!o->activeInTree() || engine.isHeld(*o)) continue;
         for (auto& c : o->components())
             if (c->hasTweens() && c->enabled()) c->stepTweens(dt, unscaledDt);

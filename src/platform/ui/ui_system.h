@@ -35,8 +35,8 @@ class UiSystem : public EngineSystem {
     void objectRemoved(Object& o) override;
 
   private:
-    // The objects animate() looks at (see there), and its copy of them for the pass.
-    std::vector<Object*> tweening_, tweenPass_;
+    // The objects animate() looks at (see there).
+    std::vector<Object*> tweening_;
     std::uint64_t tweenStructure_ = ~std::uint64_t(0), tweenFades_ = 0;
     // Canvas roots in drawing order.
     std::vector<Object*> canvases(Engine& engine) const;
